@@ -1,0 +1,35 @@
+# The everyday commands. CMake does the building; see CMakePresets.json.
+
+PRESET ?= release
+JOBS ?= $(shell getconf _NPROCESSORS_ONLN)
+
+.PHONY: all run test lint format clean
+
+all:
+	@scripts/install-packages build
+	cmake --preset $(PRESET)
+	cmake --build --preset $(PRESET) --target plovix
+
+# The engine keeps its logs, books and games in run/.
+run: all
+	@mkdir -p run
+	@cp -R data/. run/
+	@cd run && ../build/$(PRESET)/plovix
+
+test:
+	@scripts/install-packages build test
+	cmake --preset $(PRESET)
+	cmake --build --preset $(PRESET)
+	ctest --preset $(PRESET) --parallel $(JOBS)
+
+lint:
+	@scripts/install-packages build test lint
+	cmake --preset release
+	scripts/lint
+
+format:
+	@scripts/install-packages lint
+	scripts/lint --fix-format
+
+clean:
+	rm -rf build

@@ -1,0 +1,24 @@
+// The tags of the current game. Commands and the PGN reader set them; saved games carry them.
+#pragma once
+
+#include <string>
+
+#include "plovix/settings.h"
+
+namespace plovix {
+
+inline constexpr size_t kMaxTagLength = 127;
+
+inline std::string EngineName() { return std::string("Plovix ") + version; }
+
+inline std::string pgn_event = "?";
+inline std::string pgn_site = "?";
+inline std::string pgn_round = "?";
+inline std::string pgn_date = "????.??.??";
+inline std::string pgn_white = "unknown";
+inline std::string pgn_white_elo;
+inline std::string pgn_black = EngineName();
+inline std::string pgn_black_elo;
+inline std::string pgn_result = "*";
+
+}  // namespace plovix

@@ -1,0 +1,86 @@
+// Sets of squares: building them, counting them and walking through them.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <iterator>
+
+#include "plovix/chess.h"
+
+namespace plovix {
+
+constexpr Bitboard SquareBit(Square square) { return Bitboard{1} << square; }
+
+template <typename... Rest>
+constexpr Bitboard SetOf(Square square, Rest... rest) {
+  return (SquareBit(square) | ... | SquareBit(rest));
+}
+
+constexpr bool Contains(Bitboard set, Square square) { return (set >> square & 1) != 0; }
+
+// The lowest square of a set; 64 when it is empty.
+constexpr Square LSB(Bitboard set) { return std::countr_zero(set); }
+
+// The highest square of a set; 16 when it is empty.
+constexpr Square MSB(Bitboard set) { return set == 0 ? 16 : 63 ^ std::countl_zero(set); }
+
+constexpr int PopCnt(Bitboard set) { return std::popcount(set); }
+
+// The square of a set that lies furthest up the board for `side`.
+constexpr Square MostAdvanced(Side side, Bitboard set) {
+  return side == kWhite ? MSB(set) : LSB(set);
+}
+
+// Every square moved by `step`, up or down. The caller keeps squares from wrapping round the edge.
+constexpr Bitboard Shift(Bitboard set, int step) { return step > 0 ? set << step : set >> -step; }
+
+// For range loops: the squares of a set, the most advanced for `side` first.
+template <Side side>
+class InScanOrder {
+ public:
+  constexpr explicit InScanOrder(Bitboard set) : left_(set) {}
+
+  constexpr InScanOrder begin() const { return *this; }
+  constexpr std::default_sentinel_t end() const { return {}; }
+  constexpr bool operator==(std::default_sentinel_t /*end*/) const { return left_ == 0; }
+  constexpr Square operator*() const { return MostAdvanced(side, left_); }
+  constexpr void operator++() {
+    left_ = side == kWhite ? left_ ^ SquareBit(MSB(left_)) : left_ & (left_ - 1);
+  }
+
+ private:
+  Bitboard left_;
+};
+
+// The squares of a set from the lowest up, and from the highest down.
+using Squares = InScanOrder<kBlack>;
+using SquaresDownward = InScanOrder<kWhite>;
+
+inline constexpr std::array<Bitboard, 8> rank_mask = [] {
+  std::array<Bitboard, 8> masks{};
+  for (int rank = kRank1; rank <= kRank8; ++rank) masks[rank] = Bitboard{0xff} << 8 * rank;
+  return masks;
+}();
+
+inline constexpr std::array<Bitboard, 8> file_mask = [] {
+  std::array<Bitboard, 8> masks{};
+  for (int file = kFileA; file <= kFileH; ++file)
+    masks[file] = Bitboard{0x0101010101010101} << file;
+  return masks;
+}();
+
+inline constexpr Bitboard not_file_a = ~file_mask[kFileA];
+inline constexpr Bitboard not_file_h = ~file_mask[kFileH];
+
+// The squares that a set of pawns attacks: towards the a-file, towards the h-file, and both.
+constexpr Bitboard PawnAttacksWest(Side side, Bitboard pawns) {
+  return Shift(pawns & not_file_a, Forward(side) - 1);
+}
+constexpr Bitboard PawnAttacksEast(Side side, Bitboard pawns) {
+  return Shift(pawns & not_file_h, Forward(side) + 1);
+}
+constexpr Bitboard PawnAttacks(Side side, Bitboard pawns) {
+  return PawnAttacksWest(side, pawns) | PawnAttacksEast(side, pawns);
+}
+
+}  // namespace plovix

@@ -1,0 +1,19 @@
+#include "position/tables.h"
+
+#include "position/attacks.h"
+#include "position/keys.h"
+#include "position/masks.h"
+
+namespace plovix {
+
+void InitializePositionTables() {
+  InitializeZeroMasks();
+  InitializeMagic();
+  InitializeMasks();
+  InitializeRandomHash();
+  InitializeAttackBoards();
+  InitializePawnMasks();
+  InitializePieceMasks();
+}
+
+}  // namespace plovix

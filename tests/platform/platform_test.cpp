@@ -1,0 +1,70 @@
+#include <filesystem>
+
+#include <gmock/gmock.h>
+
+#include "platform/file.h"
+#include "platform/memory.h"
+#include "platform/nodes.h"
+#include "support/scratch.h"
+
+namespace plovix::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::EndsWith;
+using testing::HasSubstr;
+
+TEST(Nodes, TheMainThreadsNodeComesFirstAndThreadsTakeTurns) {
+  const ScratchDirectory nodes;
+  nodes.Put("node0/cpulist", "0-1,4\n");
+  nodes.Put("node1/cpulist", "2-3\n");
+  const Topology topology = DiscoverNodes(nodes.path(), 3);
+  EXPECT_TRUE(topology.numa_enabled);
+  EXPECT_THAT(topology.node_cpu_mask, ElementsAre(0b01100, 0b10011));
+  EXPECT_THAT(topology.report, HasSubstr("System is NUMA. 2 nodes reported by "));
+  EXPECT_THAT(topology.report, EndsWith("Node 0 CPUs: 0 1 4 \nNode 1 CPUs: 2 3 \n"
+                                        "Current ideal CPU is 3\nExchanging nodes 0 and 1\n"));
+  EXPECT_EQ(topology.NodeOf(3), 1);
+  EXPECT_EQ(topology.NodeOf(4), 0);
+}
+
+TEST(Nodes, OneNodeOrANodeWithoutProcessorsTurnsPlacementOff) {
+  const ScratchDirectory nodes;
+  nodes.Put("node0/cpulist", "0-7\n");
+  EXPECT_EQ(DiscoverNodes(nodes.path(), 0).report,
+            "\nInitializing multiple threads.\nSystem is SMP, not NUMA.\n");
+  nodes.Put("node1/cpulist", "\n");
+  EXPECT_FALSE(DiscoverNodes(nodes.path(), 0).numa_enabled);
+  EXPECT_EQ(DiscoverNodes(nodes.path(), 0).NodeOf(1), 0);
+}
+
+TEST(Memory, MoreThanTheMachineHasIsRefused) {
+  EXPECT_EQ(SharedMalloc(size_t{1} << 46), nullptr);
+  const LargeMemory memory = SharedMalloc(3 << 20);
+  ASSERT_NE(memory, nullptr);
+  EXPECT_EQ(memory[(3 << 20) - 1], std::byte{0});
+}
+
+TEST(ReplacementFile, ChangesNothingUntilItIsCommitted) {
+  const ScratchDirectory directory;
+  directory.Put("real", "old");
+  std::filesystem::create_symlink("real", directory.PathOf("link"));
+  for (const bool commit : {false, true}) {
+    ReplacementFile replacement(directory.PathOf("link"));
+    replacement.file().Write("new");
+    EXPECT_EQ(directory.Get("real"), "old");
+    EXPECT_TRUE(!commit || replacement.Commit());
+  }
+  EXPECT_EQ(directory.Get("real"), "new");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()), {}), 2);
+}
+
+TEST(ReplacementFile, ReportsAFullDevice) {
+  ReplacementFile replacement("/dev/full");
+  ASSERT_TRUE(replacement);
+  replacement.file().Write("text");
+  EXPECT_FALSE(replacement.Commit());
+}
+
+}  // namespace
+}  // namespace plovix::test
