@@ -95,12 +95,7 @@ struct alignas(128) SearchTree {
   BySide<int> repetition_index;
   SearchStatistics stats;
 
-  // The evaluation's notes on the position it is scoring.
-  PawnHashEntry pawn_entry;
-  Bitboard all_pawns;
-  bool eval_flag;                // so little material is left that the kings come out
-  BySide<bool> eval_side_flags;  // the side has enough material to attack the king
-  BySide<int> eval_side_sums;    // how near the side's pieces are to the enemy king
+  PawnHashEntry pawn_entry;  // of the pawn structure last evaluated
 
   ByAnyPly<PlyState> ply_state;
   ByAnyPly<uint64_t> save_hash_key;

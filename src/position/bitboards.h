@@ -72,6 +72,14 @@ inline constexpr std::array<Bitboard, 8> file_mask = [] {
 inline constexpr Bitboard not_file_a = ~file_mask[kFileA];
 inline constexpr Bitboard not_file_h = ~file_mask[kFileH];
 
+// The squares to the left and right of those of a set.
+constexpr Bitboard Beside(Bitboard set) {
+  return (set & not_file_a) >> 1 | (set & not_file_h) << 1;
+}
+
+// One rank of a set, a bit for each file.
+constexpr uint8_t RankBits(Bitboard set, int rank) { return static_cast<uint8_t>(set >> 8 * rank); }
+
 // The squares that a set of pawns attacks: towards the a-file, towards the h-file, and both.
 constexpr Bitboard PawnAttacksWest(Side side, Bitboard pawns) {
   return Shift(pawns & not_file_a, Forward(side) - 1);

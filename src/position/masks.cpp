@@ -9,16 +9,14 @@ namespace {
 
 constexpr int kFileSets = 256;
 
-Bitboard Beside(Bitboard set) { return (set & not_file_a) >> 1 | (set & not_file_h) << 1; }
-
 Bitboard FileIfOnBoard(int file) { return file >= kFileA && file <= kFileH ? file_mask[file] : 0; }
 
 void RelateFileSets(int own, int enemy) {
-  const int left = first_file_table[own] - first_file_table[enemy];
-  const int right = last_file_table[own] - last_file_table[enemy];
+  const int left = LSB(own) - LSB(enemy);
+  const int right = MSB(own) - MSB(enemy);
   const auto wings = [&](bool on_left, bool on_right) {
     const int count = enemy == 0 ? 2 : on_left + on_right;
-    return static_cast<uint8_t>(std::min<int>(count, file_count_table[own]));
+    return static_cast<uint8_t>(std::min(count, PopCnt(own)));
   };
   pawn_file_set_tables[kOutside][own][enemy] = wings(left<-1, right> 1);
   pawn_file_set_tables[kReaching][own][enemy] = wings(left <= 1, right >= -1);
@@ -40,29 +38,12 @@ Bitboard CatchingSquares(Side side, Side to_move, Square pawn) {
 
 void InitializeZeroMasks() {
   for (Bitboard set = 0; set < kFileSets; ++set) {
-    const Bitboard pairs = set & set << 1;
-    first_file_table[set] = set == 0 ? kNoFile : LSB(set);
-    last_file_table[set] = set == 0 ? kNoFile : MSB(set);
-    file_count_table[set] = PopCnt(set);
-    adjacent_file_pair_table[set] = pairs == 0 ? 0 : LSB(pairs);
-    file_spread_table[set] = std::max(last_file_table[set] - first_file_table[set] - 1, 0);
+    file_spread_table[set] = set == 0 ? 0 : std::max(MSB(set) - LSB(set) - 1, 0);
     pawn_island_count[set] = PopCnt(set & ~(set << 1));
   }
 #pragma omp parallel for
   for (int own = 0; own < kFileSets; ++own) {
     for (int enemy = 0; enemy < kFileSets; ++enemy) RelateFileSets(own, enemy);
-  }
-}
-
-void InitializeMasks() {
-  for (Square square = A2; square <= H7; ++square) {
-    const Bitboard neighbours = Beside(SquareBit(square));
-    rank_neighbour_mask[square] = neighbours;
-    for (const Side side : kSides) {
-      const bool at_home = RelativeRank(side, RankOf(square)) == kRank2;
-      connected_pawn_mask[side][square] =
-          neighbours | (at_home ? 0 : Shift(neighbours, -Forward(side)));
-    }
   }
 }
 

@@ -16,7 +16,6 @@ inline constexpr Bitboard files_efgh = files_fgh | file_mask[kFileE];
 inline constexpr Bitboard not_edge_files = not_file_a & not_file_h;
 inline constexpr Bitboard inner_squares = not_edge_files & ~rank_mask[kRank1] & ~rank_mask[kRank8];
 inline constexpr Bitboard dark_squares = 0xaa55aa55aa55aa55;
-inline constexpr Bitboard centre_pawn_homes = SetOf(D2, E2, D7, E7);
 
 // Where a pawn stands after one step if it may take a second.
 inline constexpr BySide<Bitboard> double_step_rank = {rank_mask[kRank6], rank_mask[kRank3]};
@@ -26,10 +25,6 @@ inline constexpr BySide<std::array<Bitboard, 3>> a_corner_mask = {
     {{SetOf(A7), SetOf(A7, A8), SetOf(A7, A8, B8)}, {SetOf(A2), SetOf(A2, A1), SetOf(A2, A1, B1)}}};
 inline constexpr BySide<std::array<Bitboard, 3>> h_corner_mask = {
     {{SetOf(H7), SetOf(H7, H8), SetOf(H7, H8, G8)}, {SetOf(H2), SetOf(H2, H1), SetOf(H2, H1, G1)}}};
-
-// The squares to the left and right, and with them those diagonally behind. Ranks 2 to 7 only.
-inline BySquare<Bitboard> rank_neighbour_mask;
-inline BySide<BySquare<Bitboard>> connected_pawn_mask;
 
 // The files on either side: whole, and behind the square (ranks 2 to 7 only).
 inline BySquare<Bitboard> adjacent_files_mask;
@@ -51,13 +46,7 @@ inline BySide<BySide<BySquare<Bitboard>>> pawn_race_square;
 template <typename T>
 using ByFileSet = std::array<T, 256>;
 
-inline constexpr int kNoFile = 8;
-
-inline ByFileSet<uint8_t> first_file_table;  // kNoFile for the empty set
-inline ByFileSet<uint8_t> last_file_table;   // likewise
-inline ByFileSet<uint8_t> file_count_table;
-inline ByFileSet<uint8_t> adjacent_file_pair_table;  // the upper file of the lowest pair, or 0
-inline ByFileSet<uint8_t> file_spread_table;         // the files between the outermost two
+inline ByFileSet<uint8_t> file_spread_table;  // the files between the outermost two
 inline ByFileSet<uint8_t> pawn_island_count;
 
 // On how many wings (0 to 2) some pawns lie well outside the enemy's pawns, and on how many they
@@ -66,7 +55,6 @@ enum FileSetRelation { kOutside, kReaching };
 inline std::array<ByFileSet<ByFileSet<uint8_t>>, 2> pawn_file_set_tables;
 
 void InitializeZeroMasks();
-void InitializeMasks();
 void InitializePawnMasks();  // after the attack boards
 void InitializePieceMasks();
 

@@ -9,7 +9,6 @@ namespace plovix {
 void InitializePositionTables() {
   InitializeZeroMasks();
   InitializeMagic();
-  InitializeMasks();
   InitializeRandomHash();
   InitializeAttackBoards();
   InitializePawnMasks();

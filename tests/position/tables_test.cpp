@@ -41,8 +41,6 @@ TEST(Magic, EveryOccupancyGivesTheAttacksOfARayWalk) {
 
 TEST(Masks, PawnGeometry) {
   EXPECT_EQ(passed_pawn_mask[kWhite][A6], SetOf(A7, A8, B7, B8));
-  EXPECT_EQ(connected_pawn_mask[kBlack][E5], SetOf(D5, F5, D6, F6));
-  EXPECT_EQ(connected_pawn_mask[kWhite][H2], SetOf(G2));
   EXPECT_EQ(rear_adjacent_mask[kWhite][A3], SetOf(B1, B2));
   EXPECT_EQ(flank_right_mask[kBlack][kFileG], SetOf(H2, H3));
   EXPECT_EQ(flank_left_mask[kWhite][kFileC], SetOf(A6, A7, B6, B7));
@@ -54,7 +52,6 @@ TEST(Masks, PawnGeometry) {
 
 TEST(Masks, FileSets) {
   EXPECT_EQ(pawn_island_count[Files("acdh")], 3);
-  EXPECT_EQ(adjacent_file_pair_table[Files("acdh")], 3);
   EXPECT_EQ(file_spread_table[Files("b")], 0);
   EXPECT_EQ(file_spread_table[Files("ah")], 6);
   EXPECT_EQ(pawn_file_set_tables[kOutside][Files("a")][Files("h")], 1);
