@@ -33,8 +33,7 @@ constexpr Window kOpenWindow = {std::numeric_limits<int>::min(), std::numeric_li
 
 int DrawScore() { return shared_data.root_draw_score[kWhite]; }
 
-[[gnu::noinline]] void FetchPawnEntry(SearchTree& tree) {
-  if (ProbePawnEntry(tree.pos.pawn_hash_key, tree.pawn_entry)) return;
+[[gnu::noinline]] void AnalysePawns(SearchTree& tree) {
   tree.pawn_entry = BuildPawnEntry(tree.pos);
   StorePawnEntry(tree.pawn_entry);
 }
@@ -48,7 +47,9 @@ bool IsRace(const Position& pos, const PawnHashEntry& pawns) {
 int PawnScore(SearchTree& tree, const MaterialEntry& material, Side to_move) {
   const Position& pos = tree.pos;
   const PawnHashEntry& pawns = tree.pawn_entry;
-  if (pawns.key != pos.pawn_hash_key) FetchPawnEntry(tree);
+  if (pawns.key != pos.pawn_hash_key && !ProbePawnEntry(pos.pawn_hash_key, tree.pawn_entry)) {
+    AnalysePawns(tree);
+  }
   int score =
       pawns.score + material.protected_scale * (pawns.protected_balance - kEvenProtection) / 62;
   if (AnyPassedPawn(pawns) || pawns.race_flags != 0) {
@@ -162,7 +163,7 @@ int Evaluate(SearchTree& tree, int ply, Side side, int alpha, int beta) {
 EvaluationTerms EvaluateTerms(SearchTree& tree, Side to_move) {
   const Position& pos = tree.pos;
   const PlyState root = tree.ply_state[kRootPly];
-  const MaterialEntry material = BuildMaterialEntry(pos);
+  const MaterialEntry material = ProbeMaterial(pos);
   const PawnHashEntry pawns = BuildPawnEntry(pos);
   EvalContext context = {pos, material, pawns};
   const int passed = AnyPassedPawn(pawns) ? EvaluatePassedPawns(pos, material, pawns) : 0;

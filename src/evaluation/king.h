@@ -37,12 +37,31 @@ int PawnEndingScore(const EvalContext& context) {
   return weights.won_kp_ending[nearest];
 }
 
+// By the king's square: where it shuts in its own rook.
 template <Side side>
-bool KingTrapsRook(const Position& pos) {
-  const Square king = Relative(side, pos.king_square[side]);
-  if (king <= C1) return (Rooks(pos, side) & a_corner_mask[side][king - A1]) != 0;
-  return king >= F1 && king <= H1 && (Rooks(pos, side) & h_corner_mask[side][H1 - king]) != 0;
-}
+inline constexpr BySquare<Bitboard> shut_in_squares = [] {
+  BySquare<Bitboard> table{};
+  for (int files = 0; files < 3; ++files) {
+    table[Relative(side, A1 + files)] = a_corner_mask[side][files];
+    table[Relative(side, H1 - files)] = h_corner_mask[side][files];
+  }
+  return table;
+}();
+
+// For a king on its first two ranks: the squares next to it or to the square in front of it.
+template <Side side>
+inline constexpr BySquare<Bitboard> king_gate = [] {
+  BySquare<Bitboard> table{};
+  for (Square home = A1; home <= H2; ++home) {
+    const Square king = Relative(side, home);
+    for (Square square = A1; square <= H8; ++square) {
+      if (Distance(square, king) == 1 || Distance(square, king + Forward(side)) == 1) {
+        table[king] |= SquareBit(square);
+      }
+    }
+  }
+  return table;
+}();
 
 // Taking the piece offered on the knight file has opened the h-file to the enemy's queen and rook.
 template <Side side>
@@ -71,12 +90,9 @@ int KingShelterDefects(const EvalContext& context, PlyState state) {
 // The pressure of the enemy's pieces, and of a pawn at the king's gate.
 template <Side side>
 int KingPressure(const EvalContext& context) {
-  const Square king = context.pos.king_square[side];
-  int pressure = context.eval_side_sums[Enemy(side)];
-  if (Relative(side, king) <= H2) {
-    const Bitboard gate = king_attack_table[king] | king_attack_table[king + Forward(side)];
-    if ((gate & Pawns(context.pos, Enemy(side))) != 0) pressure += 3;
-  }
+  const Bitboard gate = king_gate<side>[context.pos.king_square[side]];
+  const int pressure =
+      context.eval_side_sums[Enemy(side)] + ((gate & Pawns(context.pos, Enemy(side))) != 0 ? 3 : 0);
   return std::clamp(pressure, 0, kMaxDanger);
 }
 
@@ -99,7 +115,8 @@ int EvaluateKings(const EvalContext& context, PlyState state) {
       return score + EndgameKingTable(AllPawns(pos))[Relative(side, pos.king_square[side])];
     }
   }
-  if (KingTrapsRook<side>(pos)) score -= weights.rook_trapped;
+  if ((shut_in_squares<side>[pos.king_square[side]] & Rooks(pos, side)) != 0)
+    score -= weights.rook_trapped;
   if (context.material.eval_side_flags[Enemy(side)]) score -= KingDanger<side>(context, state);
   return score;
 }

@@ -62,10 +62,10 @@ int MobilityMargin(const Position& pos) {
 
 }  // namespace
 
-MaterialEntry BuildMaterialEntry(const Position& pos) {
+const MaterialEntry& BuildMaterialEntry(const Position& pos, MaterialEntry& entry) {
   const auto [weaker, stronger] = std::minmax(pos.piece_units[kWhite], pos.piece_units[kBlack]);
   const int units = weaker + stronger;
-  return {
+  entry = {
       .key = MaterialKey(pos),
       .correction = EvaluateMaterialDynamic(pos, kWhite) - EvaluateMaterialDynamic(pos, kBlack),
       .piece_margin = static_cast<int16_t>(PieceMargin(pos)),
@@ -79,6 +79,7 @@ MaterialEntry BuildMaterialEntry(const Position& pos) {
       .may_be_drawn = stronger < kAlwaysWinnableUnits,
       .exchange_only = IsExchangeOnly(pos),
   };
+  return entry;
 }
 
 }  // namespace plovix

@@ -12,7 +12,7 @@
 namespace plovix {
 
 // Holds no weight, so it never goes stale.
-struct alignas(32) MaterialEntry {
+struct MaterialEntry {
   uint64_t key;
   int correction;           // White minus Black
   int16_t piece_margin;     // about the most that the pieces' terms add up to
@@ -28,7 +28,8 @@ struct alignas(32) MaterialEntry {
   bool exchange_only;            // the pieces differ by rooks against as many minor pieces
 };
 
-MaterialEntry BuildMaterialEntry(const Position& pos);
+// Fills in the entry and returns it.
+const MaterialEntry& BuildMaterialEntry(const Position& pos, MaterialEntry& entry);
 
 // All the piece counts in one word, four bits to each. Never 0, thanks to the kings.
 inline uint64_t MaterialKey(const Position& pos) {
@@ -48,10 +49,7 @@ inline const MaterialEntry& ProbeMaterial(const Position& pos) {
   static thread_local constinit std::array<MaterialEntry, 1 << kBits> recent{};
   const uint64_t key = MaterialKey(pos);
   MaterialEntry& entry = recent[key * kScatter >> (64 - kBits)];
-  if (entry.key != key) [[unlikely]] {
-    entry = BuildMaterialEntry(pos);
-  }
-  return entry;
+  return entry.key == key ? entry : BuildMaterialEntry(pos, entry);
 }
 
 inline int EvaluateMaterial(const Position& pos, const MaterialEntry& material) {

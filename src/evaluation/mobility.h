@@ -26,7 +26,7 @@ inline int BishopSquaresValue(Bitboard squares) {
 inline int RookSquaresValue(Square rook, Bitboard squares) {
   const int file = FileOf(rook);
   return rook_rank_mobility[RankBits(squares, RankOf(rook))] +
-         rook_rank_mobility[1 << file] * (PopCnt(squares & file_mask[file]) + 1);
+         rook_file_mobility[file] * (PopCnt(squares & file_mask[file]) + 1);
 }
 
 template <Side side, Piece piece>

@@ -1,6 +1,7 @@
 #include "evaluation/pawn_hash.h"
 
 #include <limits>
+#include <numeric>
 #include <utility>
 
 #include "platform/memory.h"
@@ -29,10 +30,10 @@ void ClearPawnHashTable() {
 }
 
 void StorePawnEntry(const PawnHashEntry& entry) {
-  PawnHashWords words;
+  std::array<uint64_t, kPawnHashWords> words;
   std::memcpy(words.data(), &entry, sizeof entry);
   PawnHashSlot& slot = PawnSlotOf(entry.key);
-  slot[0] = PawnChecksum(words);
+  slot[0] = std::accumulate(words.begin(), words.end(), uint64_t{0}, AddToChecksum);
   for (size_t i = 1; i < kPawnHashWords; ++i) slot[i] = words[i] ^ entry.key;
 }
 

@@ -18,7 +18,6 @@ inline constexpr size_t kPawnHashEntryBytes = 40;
 // other words are masked with the key, so a word of another entry reads as noise and spoils the
 // checksum: a slot torn by two writers is a miss.
 inline constexpr size_t kPawnHashWords = kPawnHashEntryBytes / sizeof(uint64_t);
-using PawnHashWords = std::array<uint64_t, kPawnHashWords>;
 using PawnHashSlot = std::array<Relaxed<uint64_t>, kPawnHashWords>;
 static_assert(sizeof(PawnHashEntry) == kPawnHashEntryBytes);
 static_assert(sizeof(PawnHashSlot) == kPawnHashEntryBytes);
@@ -46,20 +45,19 @@ inline void PrefetchPawnEntry(uint64_t pawn_key) {
   __builtin_prefetch(&slot.back());
 }
 
-inline uint64_t PawnChecksum(const PawnHashWords& words) {
-  uint64_t sum = 0;
-  for (const uint64_t word : words) sum = std::rotl(sum, 7) ^ word;
-  return sum;
-}
+constexpr uint64_t AddToChecksum(uint64_t sum, uint64_t word) { return std::rotl(sum, 7) ^ word; }
 
-// Leaves `entry` alone on a miss.
+// After a miss `entry` holds nothing of use.
 inline bool ProbePawnEntry(uint64_t pawn_key, PawnHashEntry& entry) {
   const PawnHashSlot& slot = PawnSlotOf(pawn_key);
-  PawnHashWords words = {pawn_key};
-  for (size_t i = 1; i < kPawnHashWords; ++i) words[i] = slot[i] ^ pawn_key;
-  if (slot[0] != PawnChecksum(words)) return false;
-  std::memcpy(&entry, words.data(), sizeof entry);
-  return true;
+  uint64_t sum = entry.key = pawn_key;
+#pragma GCC unroll 4
+  for (size_t i = 1; i < kPawnHashWords; ++i) {
+    const uint64_t word = slot[i] ^ pawn_key;
+    std::memcpy(reinterpret_cast<std::byte*>(&entry) + i * sizeof word, &word, sizeof word);
+    sum = AddToChecksum(sum, word);
+  }
+  return slot[0] == sum;
 }
 
 void StorePawnEntry(const PawnHashEntry& entry);

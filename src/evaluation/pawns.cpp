@@ -26,8 +26,6 @@ constexpr FileSet FilesOf(Bitboard set) {
   return static_cast<FileSet>(set | set >> 8);
 }
 
-constexpr Bitboard SquaresOf(FileSet files) { return files * file_mask[kFileA]; }
-
 constexpr Bitboard AttackedTwice(Side side, Bitboard pawns) {
   return PawnAttacksWest(side, pawns) & PawnAttacksEast(side, pawns);
 }

@@ -30,6 +30,8 @@ constexpr bool AnyPassedPawn(const PawnHashEntry& entry) {
   return (entry.passed_files[kWhite] | entry.passed_files[kBlack]) != 0;
 }
 
+constexpr Bitboard SquaresOf(FileSet files) { return files * file_mask[kFileA]; }
+
 // The side's most advanced pawn on a file where it has one.
 constexpr Square LeadingPawn(const Position& pos, Side side, int file) {
   return MostAdvanced(side, Pawns(pos, side) & file_mask[file]);

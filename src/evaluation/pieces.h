@@ -3,6 +3,7 @@
 #pragma once
 
 #include "evaluation/context.h"
+#include "evaluation/pawns.h"
 #include "evaluation/weights.h"
 #include "position/attacks.h"
 #include "position/masks.h"
@@ -17,24 +18,26 @@ inline constexpr int kRimKnightValue = -29;
 
 inline constexpr int kUndevelopedKnightPenalty = 12;
 
-// A bishop or rook that bears on the king's field, be it through pieces that move like it, is as
-// good as next to the king.
+// For all the side's pieces of one kind. A bishop or rook that bears on the king's field, be it
+// through pieces that move like it, is as good as next to the king.
 template <Side side, Piece piece>
-int DistanceToEnemyKing(const Position& pos, Square square) {
-  const Square king = pos.king_square[Enemy(side)];
-  if constexpr (piece == kBishop || piece == kRook) {
-    const Bitboard battery = pos.bitboards[side][piece] | Queens(pos, side);
-    if ((Attacks<piece>(square, Occupied(pos) ^ battery) & king_attack_table[king]) != 0) return 1;
-  }
-  return distance_table[king][square];
-}
-
-template <Side side, Piece piece>
-int Tropism(EvalContext& context, Square square, const ByDistance& pressure) {
+int Tropism(EvalContext& context, const ByDistance& pressure) {
   if (!context.material.eval_side_flags[side]) return 0;
-  const int distance = DistanceToEnemyKing<side, piece>(context.pos, square);
-  context.eval_side_sums[side] += pressure[distance];
-  return 7 - 2 * distance;
+  const Position& pos = context.pos;
+  const Square king = pos.king_square[Enemy(side)];
+  const Bitboard field = king_attack_table[king];
+  const Bitboard pieces = pos.bitboards[side][piece];
+  const Bitboard blockers = Occupied(pos) ^ (pieces | Queens(pos, side));
+  int distances = 0;
+  for (const Square square : Squares(pieces)) {
+    int distance = distance_table[king][square];
+    if constexpr (piece == kBishop || piece == kRook) {
+      if ((Attacks<piece>(square, blockers) & field) != 0) distance = 1;
+    }
+    context.eval_side_sums[side] += pressure[distance];
+    distances += distance;
+  }
+  return 7 * pos.piece_count[side][piece] - 2 * distances;
 }
 
 // The rim is worse with few ways back, many enemy pawns about and the enemy king far away.
@@ -65,9 +68,8 @@ int EvaluateKnights(EvalContext& context) {
     } else if (IsOutpost<side>(pos, knight)) {
       score += weights.knight_outpost[Relative(side, knight)];
     }
-    score += Tropism<side, kKnight>(context, knight, weights.knight_tropism);
   }
-  return score;
+  return score + Tropism<side, kKnight>(context, weights.knight_tropism);
 }
 
 // A bishop in the enemy's corner is lost once a pawn shuts the door.
@@ -83,91 +85,94 @@ int TrappedBishops(const Position& pos) {
 
 template <Side side>
 int EvaluateBishops(EvalContext& context) {
-  int score = -TrappedBishops<side>(context.pos) * weights.bishop_trapped;
-  for (const Square bishop : Squares(Bishops(context.pos, side))) {
-    score += Tropism<side, kBishop>(context, bishop, weights.bishop_tropism);
-  }
-  return score;
+  return Tropism<side, kBishop>(context, weights.bishop_tropism) -
+         TrappedBishops<side>(context.pos) * weights.bishop_trapped;
 }
 
-// The seventh rank matters while it holds pawns or confines the king.
+// Those of the pieces that stand on the seventh rank while it holds pawns or confines the king.
 template <Side side>
-bool RaidsSeventhRank(const Position& pos, Square square) {
+Bitboard RaidingSeventhRank(const Position& pos, Bitboard pieces) {
   constexpr Bitboard kSeventh = rank_mask[RelativeRank(side, kRank7)];
   constexpr Bitboard kEighth = rank_mask[RelativeRank(side, kRank8)];
-  return Contains(kSeventh, square) &&
-         ((Pawns(pos, Enemy(side)) & kSeventh) | (King(pos, Enemy(side)) & kEighth)) != 0;
-}
-
-// The files that a rook on the square attacks along its rank.
-inline FileSet RankAttacks(const Position& pos, Square square) {
-  return RankBits(RookAttacks(square, Occupied(pos)), RankOf(square));
+  if ((pieces & kSeventh) == 0) return 0;
+  const Bitboard prey = (Pawns(pos, Enemy(side)) & kSeventh) | (King(pos, Enemy(side)) & kEighth);
+  return prey != 0 ? pieces & kSeventh : 0;
 }
 
 template <Side side>
-bool SeesRookOnRank(const Position& pos, Square square) {
-  return (RankAttacks(pos, square) & RankBits(Rooks(pos, side), RankOf(square))) != 0;
+bool SeesRookOnSeventh(const Position& pos, Square square) {
+  constexpr Bitboard kSeventh = rank_mask[RelativeRank(side, kRank7)];
+  return (RookAttacks(square, Occupied(pos)) & Rooks(pos, side) & kSeventh) != 0;
 }
 
+// Best on an open file, and the more so the fewer there are; worst with no way to one.
 template <Side side>
-int RookFileScore(const EvalContext& context, Square rook) {
-  const PawnHashEntry& pawns = context.pawns;
-  const int file = FileOf(rook);
-  if (Contains(pawns.open_files, file)) {
-    return weights.rook_open_file[PopCnt(pawns.open_files) * 8 + file];
+int RookFileScore(const Position& pos, const PawnHashEntry& pawns) {
+  const Bitboard open = SquaresOf(pawns.open_files);
+  const Bitboard elsewhere = Rooks(pos, side) & ~open;
+  int score = PopCnt(elsewhere & ~SquaresOf(pawns.pawn_files[side])) * weights.rook_half_open_file;
+  if (open == 0) return score;
+  for (const Square rook : Squares(Rooks(pos, side) & open)) {
+    score += weights.rook_open_file[PopCnt(pawns.open_files) * 8 + FileOf(rook)];
   }
-  int score = Contains(pawns.pawn_files[side], file) ? 0 : weights.rook_half_open_file;
-  if (pawns.open_files != 0 && (RankAttacks(context.pos, rook) & pawns.open_files) == 0) {
-    score -= weights.rook_reaches_open_file;
-  }
-  for (const Side owner : kSides) {
-    if (Contains(pawns.passed_files[owner], file) &&
-        (forward_ray[owner][rook] & Pawns(context.pos, owner)) != 0) {
-      score += weights.rook_behind_passer;
-    }
+  for (const Square rook : Squares(elsewhere)) {
+    if ((RookAttacks(rook, Occupied(pos)) & open) == 0) score -= weights.rook_reaches_open_file;
   }
   return score;
+}
+
+// Behind the passed pawns of either side.
+template <Side side>
+int RooksBehindPassers(const Position& pos, const PawnHashEntry& pawns) {
+  int count = 0;
+  for (const Side owner : kSides) {
+    for (const Square rook : Squares(Rooks(pos, side) & SquaresOf(pawns.passed_files[owner]))) {
+      if ((forward_ray[owner][rook] & Pawns(pos, owner)) != 0) ++count;
+    }
+  }
+  return count;
 }
 
 template <Side side>
 int EvaluateRooks(EvalContext& context) {
   const Position& pos = context.pos;
-  int score = 0;
-  for (const Square rook : Squares(Rooks(pos, side))) {
-    score += RookFileScore<side>(context, rook);
-    if (RaidsSeventhRank<side>(pos, rook)) {
-      score += weights.rook_on_seventh;
-      if (SeesRookOnRank<side>(pos, rook)) score += weights.rooks_connected_on_seventh;
-    }
-    score += Tropism<side, kRook>(context, rook, weights.rook_tropism);
+  int score = RookFileScore<side>(pos, context.pawns);
+  if (AnyPassedPawn(context.pawns)) {
+    score += RooksBehindPassers<side>(pos, context.pawns) * weights.rook_behind_passer;
   }
-  return score;
+  for (const Square rook : Squares(RaidingSeventhRank<side>(pos, Rooks(pos, side)))) {
+    score += weights.rook_on_seventh;
+    if (SeesRookOnSeventh<side>(pos, rook)) score += weights.rooks_connected_on_seventh;
+  }
+  return score + Tropism<side, kRook>(context, weights.rook_tropism);
 }
 
 // On the far wing from the enemy king, with too many pawns in the way to come across quickly.
 template <Side side>
-bool IsQueenOffside(const Position& pos, Square queen) {
-  const Bitboard king = King(pos, Enemy(side));
-  return ((FileOf(queen) <= kFileB && (king & files_fgh) != 0) ||
-          (FileOf(queen) >= kFileG && (king & files_abc) != 0)) &&
-         TotalPawns(pos, side) > 4;
+int OffsideQueens(const Position& pos) {
+  if (TotalPawns(pos, side) <= 4) return 0;
+  const int king_file = FileOf(pos.king_square[Enemy(side)]);
+  if (king_file >= kFileF)
+    return PopCnt(Queens(pos, side) & (file_mask[kFileA] | file_mask[kFileB]));
+  if (king_file <= kFileC)
+    return PopCnt(Queens(pos, side) & (file_mask[kFileG] | file_mask[kFileH]));
+  return 0;
 }
 
 template <Side side>
 int EvaluateQueens(EvalContext& context) {
   const Position& pos = context.pos;
-  int score = 0;
+  if (Queens(pos, side) == 0) return 0;
+  int score = -OffsideQueens<side>(pos) * weights.queen_offside;
   for (const Square queen : Squares(Queens(pos, side))) {
     score += weights.queen_square[queen];
-    if (RaidsSeventhRank<side>(pos, queen) && SeesRookOnRank<side>(pos, queen)) {
-      score += weights.queen_and_rook_on_seventh;
-    }
-    if (IsQueenOffside<side>(pos, queen)) score -= weights.queen_offside;
-    score += Tropism<side, kQueen>(context, queen, weights.queen_tropism);
     context.eval_side_sums[Enemy(side)] -=
         queen_king_distance_table[distance_table[pos.king_square[side]][queen]];
   }
-  return score;
+  for (const Square queen : Squares(RaidingSeventhRank<side>(pos, Queens(pos, side)))) {
+    if (SeesRookOnSeventh<side>(pos, queen)) score += weights.queen_and_rook_on_seventh;
+  }
+  return score + Tropism<side, kQueen>(context, weights.queen_tropism);
 }
 
 // Centre pawns blocked at home, and knights that still shut in their rooks.
@@ -175,9 +180,11 @@ template <Side side>
 int CongestionPenalty(const Position& pos) {
   constexpr Bitboard kCentrePawns = SetOf(Relative(side, D2), Relative(side, E2));
   const Bitboard blocked = Pawns(pos, side) & kCentrePawns & Shift(Occupied(pos), -Forward(side));
+  const Bitboard knights = Knights(pos, side) & SetOf(Relative(side, B1), Relative(side, G1));
+  if ((blocked | knights) == 0) return 0;
   const Bitboard corners = Rooks(pos, side) & SetOf(Relative(side, A1), Relative(side, H1));
   return PopCnt(blocked) * weights.development_blocked_pawn +
-         PopCnt(Beside(corners) & Knights(pos, side)) * kUndevelopedKnightPenalty;
+         PopCnt(Beside(corners) & knights) * kUndevelopedKnightPenalty;
 }
 
 // The small terms that belong to no one kind of piece.

@@ -117,6 +117,9 @@ void InitializeMobility() {
       }
     }
   }
+  for (int file = kFileA; file <= kFileH; ++file) {
+    rook_file_mobility[file] = rook_rank_mobility[1 << file];
+  }
 }
 
 }  // namespace

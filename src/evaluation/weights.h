@@ -192,6 +192,7 @@ inline ByDanger<ByDanger<int>> king_safety_table;
 // far that rank is from the edge.
 inline std::array<std::array<int, 256>, 4> bishop_rank_mobility;
 inline std::array<int, 256> rook_rank_mobility;
+inline ByFile rook_file_mobility;  // of one square
 
 // Derives the tables above from the weights: at start-up and after every change.
 void InitializeEvaluation();
