@@ -10,6 +10,9 @@ namespace plovix {
 // The side to move in the game.
 inline Side wtm = kWhite;
 
+// The game's position while a search works on the root record.
+inline Position root_position_copy{};
+
 // The reply that the engine expects, and the line that it expects to follow.
 inline MoveWord ponder_move = kNoMove;
 inline PathRecord last_pv{};

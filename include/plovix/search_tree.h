@@ -2,6 +2,7 @@
 // ply of that path needs to go on. The root record also holds the game's position, at ply 0.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -51,6 +52,14 @@ struct PathRecord {
   uint8_t path_depth;  // the iteration that found it
 
   void Clear() { pathl = path_depth = 0; }
+
+  // The line as it goes on once that many of its moves have been played.
+  PathRecord After(int plies) const {
+    PathRecord rest = *this;
+    rest.pathl = static_cast<uint8_t>(std::max(pathl - plies, 0));
+    std::copy_n(path.begin() + 1 + plies, rest.pathl, rest.path.begin() + 1);
+    return rest;
+  }
 };
 
 struct SearchStatistics {
@@ -67,14 +76,13 @@ struct SearchStatistics {
   uint64_t reductions_done;
 };
 
-// A node whose remaining moves several threads share.
-struct SplitNode {
+// What the moves of a node are searched with.
+struct Node {
   int alpha;
   int beta;
-  Side wtm;
   int depth;
   int ply;
-  bool threat;
+  bool threat;  // the side to move would be mated if it passed
 };
 
 // How far the search of a move list has come, for the status display.
@@ -118,13 +126,15 @@ struct alignas(128) SearchTree {
   Relaxed<ListProgress> progress;  // at the ply below that node
   int thread_number;
   SearchTree* parent;
-  int parent_ply;
   bool in_use;
 
   // As a split point: its own node that others help with. Guarded by `lock`.
   alignas(kCacheLine) SpinLock lock;
-  SplitNode split;
+  Node split;
+  Side split_wtm;
+  uint64_t split_nodes;  // of the whole search, as far as they were known at the split
   int split_best_value;
+  ByPly<std::array<MoveWord, 2>> split_killers;  // of the block that found that value
   std::atomic<int> worker_count;
   std::array<SearchTree*, kMaxThreads> siblings;  // by thread, the block that works here
 
@@ -132,6 +142,11 @@ struct alignas(128) SearchTree {
 };
 
 inline SearchTree root_tree{};
+
+// The nodes of the search so far, without those that other threads have not yet handed in.
+inline uint64_t NodesSoFar(const SearchTree& tree) {
+  return tree.nodes_searched + (tree.parent != nullptr ? tree.parent->split_nodes : 0);
+}
 
 // Forgets the killers of the root record.
 inline void InitializeKillers() { root_tree.killers = {}; }

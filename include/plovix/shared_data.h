@@ -41,7 +41,6 @@ struct SharedData {
   // Read at every node by every thread, and seldom written.
   alignas(kCacheLine) Relaxed<bool> abort_search = false;
   Relaxed<bool> time_abort = false;  // the abort is the clock's, or the user's "move now"
-  Relaxed<bool> quit = false;        // the search threads must leave
   Relaxed<int> smp_min_percent = 40;
   int iteration_depth = 0;
   int root_alpha = 0;
@@ -69,6 +68,7 @@ struct SharedData {
   std::array<RootMove, kMaxMoves> root_moves{};
   int n_root_moves = 0;
   bool easy_move = false;
+  bool root_is_predicted = false;  // the root lies one expected move ahead of the game
 
   // What the search is for.
   bool thinking = false;     // the engine's own move
@@ -100,6 +100,7 @@ struct SharedData {
   int tc_secondary_time = 90000;
   int tc_increment = 0;
   SuddenDeath tc_sudden_death = SuddenDeath::kNo;
+  SuddenDeath tc_sudden_death_at_start = SuddenDeath::kNo;  // of every game
   int tc_operator_time = 0;
   int tc_safety_margin = 0;
   int timebook_factor = 0;  // extra time, in percent, for the first moves out of book
@@ -129,6 +130,16 @@ inline void InitializeSharedData() {
 
 inline std::span<RootMove> RootMoves() {
   return {shared_data.root_moves.data(), static_cast<size_t>(shared_data.n_root_moves)};
+}
+
+inline int CountRootMoves(uint32_t bits) {
+  return static_cast<int>(
+      std::ranges::count_if(RootMoves(), [&](const RootMove& move) { return move.Has(bits); }));
+}
+
+// The move number at the root of the search.
+inline int RootMoveNumber() {
+  return shared_data.move_number + (shared_data.root_is_predicted && shared_data.root_wtm == kWhite);
 }
 
 inline int ThreadCount() { return std::max(shared_data.max_threads, 1); }

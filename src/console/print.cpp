@@ -63,10 +63,6 @@ void Normal() {
   if (ansi_mode) WriteText(VideoCode(Video::kNormal));
 }
 
-void PlovixExit(int code) {
-  shared_data.abort_search = true;
-  shared_data.quit = true;
-  std::exit(code);
-}
+void PlovixExit(int code) { std::exit(code); }
 
 }  // namespace plovix

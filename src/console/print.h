@@ -44,7 +44,8 @@ void WriteText(std::string_view text);
 void Reverse();
 void Normal();
 
-// The only way out of the program. Never called from inside a search.
+// The only way out of the program. Never called from inside a search, so that
+// the search threads can end first.
 [[noreturn]] void PlovixExit(int code);
 
 }  // namespace plovix

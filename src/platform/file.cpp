@@ -98,6 +98,12 @@ bool ReplacementFile::Commit() {
   return true;
 }
 
+bool WriteWholeFile(const std::string& path, std::string_view text) {
+  ReplacementFile replacement(path);
+  if (replacement) replacement.file().Write(text);
+  return replacement.Commit();
+}
+
 bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 void BlankControlCharacters(std::string& line) {

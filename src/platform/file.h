@@ -71,6 +71,9 @@ class ReplacementFile {
   File file_;
 };
 
+// Writes a file whole, or not at all.
+[[nodiscard]] bool WriteWholeFile(const std::string& path, std::string_view text);
+
 bool FileExists(const std::string& path);
 
 // Turns the characters that no reader of text lines wants to see into blanks.

@@ -1,0 +1,7 @@
+#include "book/probe.h"
+
+namespace plovix {
+
+bool Book(SearchTree& /*tree*/, Side /*side*/, RootList /*root_list*/) { return false; }
+
+}  // namespace plovix

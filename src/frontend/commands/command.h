@@ -1,0 +1,49 @@
+// What the handler of a command is given, and what it answers.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/words.h"
+
+namespace plovix {
+
+enum class CommandResult {
+  kNotACommand,  // so the caller tries it as a move
+  kDone,         // or complained about
+  kRefused,      // because a search is running
+  kNewCycle,     // a running search must stop and the line run again; the game loop starts afresh
+  kMoveNow,      // the engine must move
+};
+
+inline constexpr std::string_view kBlanks = " \t";
+
+class CommandLine {
+ public:
+  explicit CommandLine(std::string_view text);
+
+  const std::string& text() const { return text_; }
+
+  // The words, the keyword first. Blanks, ";" and "=" separate them; so does "/", except in a line
+  // with the slashes of a FEN position.
+  const Words& args() const { return args_; }
+  const std::string& operator[](int index) const { return args_[index]; }
+  int size() const { return args_.size(); }
+
+  // For file names, moves and results, which may hold "/" and "=": the first `keywords` words as
+  // above, and the rest separated by the delimiters alone.
+  Words Whole(int keywords = 1, std::string_view delimiters = kWordDelimiters) const;
+
+ private:
+  std::string text_;
+  Words args_;
+};
+
+// Prints "usage:  " and the form.
+CommandResult Usage(const char* form);
+
+// True for "on", false for "off", and nothing for any other word.
+std::optional<bool> ToSwitch(const std::string& word);
+
+}  // namespace plovix

@@ -1,0 +1,15 @@
+// The command processor. Every line comes here first, wherever it is from.
+#pragma once
+
+#include <string_view>
+
+#include "frontend/commands/command.h"
+
+namespace plovix {
+
+CommandResult Option(std::string_view text);
+
+// The full keyword that a line selects; empty when it selects none.
+std::string_view KeywordOf(std::string_view text);
+
+}  // namespace plovix

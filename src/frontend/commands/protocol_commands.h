@@ -1,0 +1,41 @@
+// The commands of the xboard/winboard protocol and of a chess server. They work at the console too.
+#pragma once
+
+#include "frontend/commands/command.h"
+#include "plovix/chess.h"
+
+namespace plovix {
+
+CommandResult Ignore(const CommandLine& line);
+CommandResult IgnoreUnderXboard(const CommandLine& line);
+CommandResult ShowIdleStatus(const CommandLine& line);
+CommandResult StartXboard(const CommandLine& line);
+CommandResult SendFeatures(const CommandLine& line);
+CommandResult ReportRejection(const CommandLine& line);
+CommandResult StartIcs(const CommandLine& line);
+CommandResult StartNewGame(const CommandLine& line);
+CommandResult Variant(const CommandLine& line);
+CommandResult Force(const CommandLine& line);
+CommandResult Go(const CommandLine& line);
+CommandResult PlayOther(const CommandLine& line);
+template <Side side>
+CommandResult GiveMoveTo(const CommandLine& line);
+CommandResult Ping(const CommandLine& line);
+CommandResult HandleDraw(const CommandLine& line);
+CommandResult HandleResign(const CommandLine& line);
+CommandResult HandleResult(const CommandLine& line);
+CommandResult ShowHint(const CommandLine& line);
+CommandResult ShowBookHint(const CommandLine& line);
+template <bool on>
+CommandResult SetPosting(const CommandLine& line);
+CommandResult PlayComputer(const CommandLine& line);
+CommandResult SetRatings(const CommandLine& line);
+CommandResult StartAnalysis(const CommandLine& line);
+
+// The opponent is a program: no hurry on the clock, and only the best book move.
+void AdaptToComputer();
+
+// The greeting that an interface passes on to a chess server.
+void KibitzGreeting();
+
+}  // namespace plovix

@@ -1,0 +1,122 @@
+#include "frontend/startup.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+#include <utility>
+
+#include "book/book_file.h"
+#include "book/probe.h"
+#include "console/input.h"
+#include "console/print.h"
+#include "evaluation/pawn_hash.h"
+#include "evaluation/weights.h"
+#include "frontend/commands/option.h"
+#include "frontend/game_files.h"
+#include "frontend/interrupt.h"
+#include "frontend/new_game.h"
+#include "game/game.h"
+#include "platform/nodes.h"
+#include "platform/process.h"
+#include "plovix/settings.h"
+#include "position/tables.h"
+#include "search/hash.h"
+#include "search/hooks.h"
+#include "search/thread.h"
+
+namespace plovix {
+namespace {
+
+enum class Stage { kBeforeFiles, kReady };
+
+void ReadEnvironment() {
+  constexpr size_t kLongestPath = 127;
+  for (const auto& [name, directory] :
+       {std::pair{"PLOVIX_BOOK_PATH", &book_directory}, std::pair{"PLOVIX_LOG_PATH", &log_directory},
+        std::pair{"PLOVIX_TB_PATH", &tb_directory}, std::pair{"PLOVIX_RC_PATH", &rc_directory}}) {
+    if (const char* value = std::getenv(name)) {
+      *directory = std::string_view(value).substr(0, kLongestPath);
+    }
+  }
+}
+
+Stage StageOf(std::string_view line) {
+  return KeywordOf(line).ends_with("path") ? Stage::kBeforeFiles : Stage::kReady;
+}
+
+void RunOrComplain(const std::string& line, const char* origin) {
+  if (Option(line) == CommandResult::kNotACommand) {
+    Write("ERROR \"%s\" is unknown %s option\n", line.c_str(), origin);
+  }
+}
+
+void RunArguments(const std::vector<std::string>& arguments, Stage stage) {
+  for (const std::string& argument : arguments) {
+    // "log" numbers the log before it is opened, and closes it afterwards.
+    const bool due = StageOf(argument) == stage || KeywordOf(argument) == "log";
+    if (due && argument != "c") RunOrComplain(argument, "command-line");
+  }
+}
+
+void RunRcFile(Stage stage) {
+  const int outer_files = OpenCommandFiles();
+  OpenCommandFile(rc_directory + "/plovix.rc");
+  for (std::string line; OpenCommandFiles() > outer_files;) {
+    const bool from_input_file = OpenCommandFiles() > outer_files + 1;
+    if (Read(Wait::kYes, line) != InputStatus::kLine) continue;
+    if (StageOf(line) == stage || from_input_file) RunOrComplain(line, "rc-file");
+  }
+}
+
+void Initialize() {
+  InitializePositionTables();
+  BeginGame();
+  // The EPD commands are initialised here.
+  OpenBookFiles();
+  OpenGameFiles();
+  if (!ResizeHashTable(kDefaultHashBuckets) || !ResizePawnHashTable(kDefaultPawnHashEntries) ||
+      !ThreadMalloc(0)) {
+    PlovixExit(ENOMEM);
+  }
+  InitializeHashTables();
+  InitializeEvaluation();
+  search_hooks = {.book = Book, .interrupt = Interrupt};
+}
+
+void Greet() {
+  Print(kGeneral, "\nPlovix v%s (%d cpus)\n\n", version, ThreadCount());
+  if (ics_mode) Write("*whisper Hello from Plovix v%s! (%d cpus)\n", version, ThreadCount());
+}
+
+void LoadDefaultPersonality() {
+  if (!File::Open("plovix.cpf", "r")) return;
+  Print(kAlways, "using default personality file \"plovix.cpf\"\n");
+  Option("personality load plovix.cpf");
+}
+
+}  // namespace
+
+void StartUp(const std::vector<std::string>& arguments) {
+  SurviveFailedWrites();
+  ReadEnvironment();
+  // An interface waits for the rest of the features only if it hears from us at once.
+  if (std::getenv("PLOVIX_XBOARD") != nullptr || (!arguments.empty() && arguments[0] == "xboard")) {
+    Print(kAlways, "feature done=0\n");
+  }
+  WriteText(WinNumaInit().report);
+
+  starting_up = true;
+  RunArguments(arguments, Stage::kBeforeFiles);
+  RunRcFile(Stage::kBeforeFiles);
+  Initialize();
+  RunArguments(arguments, Stage::kReady);
+  // The EPD commands are accepted from here on.
+  RunRcFile(Stage::kReady);
+  starting_up = false;
+
+  Greet();
+  SaveGameDefaults();
+  LoadDefaultPersonality();
+}
+
+}  // namespace plovix

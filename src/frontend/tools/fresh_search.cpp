@@ -1,0 +1,15 @@
+#include "frontend/tools/fresh_search.h"
+
+#include "plovix/game_state.h"
+#include "search/hash.h"
+
+namespace plovix {
+
+int SearchAfresh(SearchType type, RootList root_list) {
+  InitializeHashTables();
+  last_pv = {};
+  const ScopedValue thinking(shared_data.thinking, true);
+  return Iterate(wtm, type, root_list);
+}
+
+}  // namespace plovix

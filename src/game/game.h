@@ -1,0 +1,50 @@
+// The course of the game. Whatever starts it, plays on or goes back does so through these, which
+// keep the position, the side to move, the move number and the history in step.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "plovix/move.h"
+#include "position/fen.h"
+
+namespace plovix {
+
+// Plies since the start of the game. A game that begins with Black to move begins with a pass.
+int PliesPlayed();
+
+// The ply behind which the game cannot be taken back: 1 after a set-up with Black to move, else 0.
+int FirstPly();
+
+// Follows a change of the move number, so it may be below 1 for early plies.
+int MoveNumberOfPly(int ply);
+
+// Renumbers the moves without changing the game.
+void SetMoveNumber(int number);
+
+// "White(12): "
+std::string TurnLabel();
+
+// The position on the board of the game, also while a search is using the root record.
+Setup GamePosition();
+
+// Starts the game from the normal position.
+void BeginGame();
+
+// Starts the game from the position that has been set up in the root record.
+void BeginGameFromRoot(int move_number = 1);
+
+// Plays a legal move of the side to move.
+void PlayMove(MoveWord move);
+
+// The part of that which does not touch the board.
+void RecordPly(std::string_view text);
+
+// Gives the move to the other side; a second pass takes the first back. Refused in check.
+bool Pass();
+
+// Rebuilds the game from its start up to that many plies, which may include plies that were taken
+// back. Stops, and says so, at a move that the history does not hold.
+void ReplayGame(int plies);
+
+}  // namespace plovix
