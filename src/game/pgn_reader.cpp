@@ -1,0 +1,250 @@
+#include "game/pgn_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "console/print.h"
+#include "console/words.h"
+#include "game/pgn_tags.h"
+
+namespace plovix {
+namespace {
+
+// A comment or variation this long has most likely lost its closing mark.
+constexpr int kMaxSpanLines = 100;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kResults[] = {"1-0", "0-1", "1/2-1/2", "*"};
+
+struct TagField {
+  std::string_view name;
+  std::string* value;
+};
+
+constexpr TagField kTagFields[] = {
+    {"Event", &pgn_event}, {"Site", &pgn_site},          {"Round", &pgn_round},
+    {"Date", &pgn_date},   {"WhiteElo", &pgn_white_elo}, {"White", &pgn_white},
+    {"Black", &pgn_black}, {"BlackElo", &pgn_black_elo}, {"Result", &pgn_result},
+};
+
+constexpr bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+// The characters that end a word even without a blank before them.
+constexpr std::array<bool, 256> kEndsWord = [] {
+  std::array<bool, 256> ends{};
+  for (int c = 0; c <= ' '; ++c) ends[c] = true;
+  for (const unsigned char c : std::string_view("{}()[];$*")) ends[c] = true;
+  return ends;
+}();
+
+std::string_view WithoutBlanks(std::string_view text) {
+  return {std::ranges::find_if_not(text, IsBlank), text.end()};
+}
+
+// The text behind the first such character; empty if there is none.
+std::string_view Behind(std::string_view text, char c) {
+  const size_t at = text.find(c);
+  return at == std::string_view::npos ? std::string_view() : text.substr(at + 1);
+}
+
+bool CastlesWithZeros(std::string_view word) { return word.starts_with("0-0"); }
+
+std::string_view WithoutMoveNumber(std::string_view word) {
+  while (!word.empty() && (IsDigit(word[0]) || word[0] == '.') && !CastlesWithZeros(word)) {
+    word.remove_prefix(1);
+  }
+  return word;
+}
+
+bool CouldBeMove(std::string_view word) {
+  return !word.empty() && (IsLetter(word[0]) || CastlesWithZeros(word));
+}
+
+int PlayValue(std::string_view behind_move) {
+  constexpr std::string_view kPlay = "play";
+  const std::string_view text = WithoutBlanks(behind_move);
+  if (!text.starts_with('{')) return 0;
+  const size_t end = text.find('}');
+  if (end == std::string_view::npos) return 0;
+  const std::string_view comment = text.substr(0, end);
+  const size_t at = comment.find(kPlay);
+  return at == std::string_view::npos ? 0 : ToInt(std::string(comment.substr(at + kPlay.size())));
+}
+
+// Where a quoted value ends. Backslashes escape, unless that would leave the value open.
+size_t ClosingQuote(std::string_view text) {
+  for (size_t i = 0; i < text.size(); i += text[i] == '\\' ? 2 : 1) {
+    if (text[i] == '"') return i;
+  }
+  return text.find('"');
+}
+
+// Cut to length, and never in the middle of an escape.
+std::string_view FittedTag(std::string_view value) {
+  value = value.substr(0, kMaxTagLength);
+  const size_t backslashes = value.size() - (value.find_last_not_of('\\') + 1);
+  return value.substr(0, value.size() - backslashes % 2);
+}
+
+// How deep the reader stands in comments, variations and bracketed text.
+struct Nesting {
+  int comments = 0;
+  int variations = 0;
+  int brackets = 0;
+
+  bool IsOpen() const { return comments + variations + brackets > 0; }
+
+  // False if the character is none of the six marks.
+  bool Count(char c) {
+    const bool opens = c == '{' || c == '(' || c == '[';
+    if (!opens && c != '}' && c != ')' && c != ']') return false;
+    int& depth = c == '{' || c == '}' ? comments : c == '(' || c == ')' ? variations : brackets;
+    if (&depth == &comments || comments == 0) depth = std::max(depth + (opens ? 1 : -1), 0);
+    return true;
+  }
+};
+
+}  // namespace
+
+PgnReader::PgnReader(File& file)
+    : source_([&file](std::string& line) { return file.ReadLine(line); }) {}
+
+bool PgnReader::NextGame() {
+  while (ReadPGN() != PgnItem::kEndOfGame) continue;
+  tags_.clear();
+  Token token = NextToken(Suggestions::kSkip);
+  // A second Event tag opens another game: the first had neither moves nor a result.
+  while (token == Token::kTag && !(tag_.name == "Event" && Tag("Event"))) {
+    StoreTag();
+    token = NextToken(Suggestions::kSkip);
+  }
+  pending_ = token;
+  const std::optional<std::string_view> fen = Tag("FEN");
+  start_ = fen ? ParseFen(ReadParse(*fen), Report::kSilent) : StartPosition();
+  in_game_ = has_tags() || token != Token::kEndOfInput;
+  return in_game_;
+}
+
+PgnItem PgnReader::ReadPGN(Suggestions suggestions) {
+  if (!in_game_) return PgnItem::kEndOfGame;
+  const Token token = NextToken(suggestions);
+  if (token == Token::kMove) return PgnItem::kMove;
+  if (token == Token::kSuggestion) return PgnItem::kSuggestion;
+  if (token == Token::kTag) pending_ = token;
+  in_game_ = false;
+  return PgnItem::kEndOfGame;
+}
+
+std::optional<std::string_view> PgnReader::Tag(std::string_view name) const {
+  const auto tag = tags_.find(name);
+  if (tag == tags_.end()) return std::nullopt;
+  return tag->second;
+}
+
+PgnReader::Token PgnReader::NextToken(Suggestions suggestions) {
+  if (const std::optional<Token> token = std::exchange(pending_, std::nullopt)) return *token;
+  pgn_play_value_ = 0;
+  while (true) {
+    rest_ = WithoutBlanks(rest_);
+    if (rest_.empty() || rest_[0] == ';') {
+      if (!NextLine()) return Token::kEndOfInput;
+      if (rest_.starts_with('%')) rest_ = {};
+    } else if (rest_[0] == '[') {
+      if (TakeTag()) return Token::kTag;
+    } else if (rest_[0] == '{' || rest_[0] == '(') {
+      if (TakeSpan() && suggestions == Suggestions::kReport) return Token::kSuggestion;
+    } else if (const std::optional<Token> token = TakeMovetext()) {
+      return *token;
+    }
+  }
+}
+
+bool PgnReader::NextLine() {
+  rest_ = {};
+  input_ended_ = input_ended_ || !source_(line_);
+  if (input_ended_) return false;
+  ++line_number_;
+  rest_ = line_;
+  if (rest_.starts_with(kByteOrderMark)) rest_.remove_prefix(kByteOrderMark.size());
+  return true;
+}
+
+// A glyph is a word; any other mark is a word by itself.
+std::string_view PgnReader::TakeWord() {
+  const auto ends_word = [](unsigned char c) { return kEndsWord[c]; };
+  const bool alone = ends_word(rest_[0]) && rest_[0] != '$';
+  const auto* const second = std::next(rest_.begin());
+  const std::string_view word(rest_.begin(),
+                              alone ? second : std::find_if(second, rest_.end(), ends_word));
+  rest_.remove_prefix(word.size());
+  return word;
+}
+
+std::optional<PgnReader::Token> PgnReader::TakeMovetext() {
+  const std::string_view word = TakeWord();
+  const std::string_view move = WithoutMoveNumber(word);
+  if (!CouldBeMove(move)) {
+    if (std::ranges::count(kResults, word) != 0) return Token::kResult;
+    if (!Mentions(move, "-")) return std::nullopt;
+  }
+  text_ = move;
+  pgn_play_value_ = PlayValue(rest_);
+  return Token::kMove;
+}
+
+// Takes bracketed text, and tells whether it was a name with a quoted value.
+bool PgnReader::TakeTag() {
+  const size_t quote = rest_.find_first_of("\"]");
+  if (quote == std::string_view::npos || rest_[quote] != '"') {
+    rest_ = Behind(rest_, ']');
+    return false;
+  }
+  const std::string_view name = WithoutBlanks(rest_.substr(1, quote - 1));
+  const std::string_view value = rest_.substr(quote + 1);
+  const size_t length = ClosingQuote(value);
+  if (length == std::string_view::npos) {
+    rest_ = Behind(rest_, ']');
+    return false;
+  }
+  tag_.name.assign(name.begin(), std::ranges::find_if(name, IsBlank));
+  tag_.value = value.substr(0, length);
+  rest_ = Behind(value.substr(length), ']');
+  return true;
+}
+
+// Takes a comment or variation with all that is nested in it, and tells whether it suggests a move.
+bool PgnReader::TakeSpan() {
+  const int first_line = line_number_;
+  Nesting nesting;
+  bool suggests = false;
+  do {
+    rest_ = WithoutBlanks(rest_);
+    if (rest_.empty() || (rest_[0] == ';' && nesting.comments == 0)) {
+      if (!NextLine()) return false;
+      if (line_number_ < first_line + kMaxSpanLines) continue;
+      Print(kAlways, "ERROR.  comment spans over 100 lines, starting at line %d\n", first_line);
+      break;
+    }
+    const std::string_view word = TakeWord();
+    if (!nesting.Count(word[0]) && !suggests && CouldBeMove(WithoutMoveNumber(word))) {
+      text_ = word;
+      suggests = true;
+    }
+  } while (nesting.IsOpen());
+  return suggests;
+}
+
+void PgnReader::StoreTag() {
+  const TagField* field = std::ranges::find(kTagFields, tag_.name, &TagField::name);
+  if (field != std::end(kTagFields)) *field->value = FittedTag(tag_.value);
+  tags_[tag_.name] = tag_.value;
+}
+
+MoveWord ReadNextMove(SearchTree& tree, std::string_view text, int ply, Side side) {
+  text = WithoutMoveNumber(text);
+  while (text.starts_with('/') || text.starts_with('-')) text = WithoutMoveNumber(text.substr(1));
+  return CouldBeMove(text) ? InputMove(tree, text, ply, side, Report::kSilent) : kNoMove;
+}
+
+}  // namespace plovix

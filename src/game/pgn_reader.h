@@ -1,0 +1,95 @@
+// Reads PGN game by game and move by move, passing over move numbers, glyphs, comments and
+// variations. It is tolerant of bad syntax, fills the tags of pgn_tags.h, and touches no board.
+//
+//   while (reader.NextGame()) {
+//     ... set up reader.start() ...
+//     while (reader.ReadPGN() == PgnItem::kMove) ... ReadNextMove(tree, reader.text(), ...) ...
+//   }
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/file.h"
+#include "position/fen.h"
+
+namespace plovix {
+
+enum class PgnItem {
+  kMove,        // a word that stands where a move should; it need not be one
+  kSuggestion,  // the first word of a comment or variation that could be a move
+  kEndOfGame,   // at its result, at the next game's tags, or at the end of the input
+};
+
+enum class Suggestions : bool { kSkip, kReport };
+
+class PgnReader {
+ public:
+  // Gives the next line, or false at the end. It is called only when that line is needed.
+  using LineSource = std::function<bool(std::string& line)>;
+
+  explicit PgnReader(LineSource source) : source_(std::move(source)) {}
+  explicit PgnReader(File& file);
+  PgnReader(const PgnReader&) = delete;
+  PgnReader& operator=(const PgnReader&) = delete;
+
+  // Skips what is left of this game and reads the tags of the next, which may have no tags or no
+  // moves. False when the input holds no further game.
+  bool NextGame();
+
+  // The next item of this game. Once the game has ended it stays so until NextGame.
+  PgnItem ReadPGN(Suggestions suggestions = Suggestions::kSkip);
+
+  // The word just read: a move without its number, a suggestion as it was written.
+  const std::string& text() const { return text_; }
+
+  // The N of a comment "{play N}" right behind the move just read, else 0.
+  int pgn_play_value() const { return pgn_play_value_; }
+
+  int line_number() const { return line_number_; }
+
+  // This game's own tags, as written between their quotes.
+  bool has_tags() const { return !tags_.empty(); }
+  std::optional<std::string_view> Tag(std::string_view name) const;
+
+  // The position that this game starts from: its FEN tag's, or else the normal one. Nothing when
+  // the FEN tag is refused.
+  const std::optional<Setup>& start() const { return start_; }
+
+ private:
+  struct TagPair {
+    std::string name;
+    std::string value;
+  };
+  enum class Token { kTag, kMove, kSuggestion, kResult, kEndOfInput };
+
+  Token NextToken(Suggestions suggestions);
+  bool NextLine();
+  std::string_view TakeWord();
+  std::optional<Token> TakeMovetext();
+  bool TakeTag();
+  bool TakeSpan();
+  void StoreTag();
+
+  LineSource source_;
+  std::string line_;
+  std::string_view rest_;  // of line_
+  int line_number_ = 0;
+  bool input_ended_ = false;
+
+  std::optional<Token> pending_;  // read ahead, to find where the tags or the moves end
+  bool in_game_ = false;
+  std::string text_;
+  int pgn_play_value_ = 0;
+  TagPair tag_;  // just read
+  std::map<std::string, std::string, std::less<>> tags_;
+  std::optional<Setup> start_;
+};
+
+// The legal move that a word names, with or without a move number before it, or kNoMove.
+MoveWord ReadNextMove(SearchTree& tree, std::string_view text, int ply, Side side);
+
+}  // namespace plovix
