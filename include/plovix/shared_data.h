@@ -46,6 +46,7 @@ struct SharedData {
   int root_alpha = 0;
   int root_beta = 0;
   Side root_wtm = kBlack;
+  Side game_wtm = kWhite;  // wtm as the search began; while pondering, not the root's side
   BySide<int> root_draw_score = {0, 0};
   uint32_t transposition_age = 0;
   bool trojan_check = false;  // the evaluation must look out for the trojan horse
@@ -139,7 +140,8 @@ inline int CountRootMoves(uint32_t bits) {
 
 // The move number at the root of the search.
 inline int RootMoveNumber() {
-  return shared_data.move_number + (shared_data.root_is_predicted && shared_data.root_wtm == kWhite);
+  return shared_data.move_number +
+         (shared_data.root_is_predicted && shared_data.root_wtm == kWhite);
 }
 
 inline int ThreadCount() { return std::max(shared_data.max_threads, 1); }

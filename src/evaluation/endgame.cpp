@@ -4,7 +4,7 @@
 
 #include "evaluation/pawns.h"
 #include "evaluation/weights.h"
-#include "plovix/game_state.h"
+#include "plovix/shared_data.h"
 #include "position/masks.h"
 
 namespace plovix {
@@ -68,7 +68,7 @@ bool KingHoldsCorner(const Position& pos, Side side) {
   if (!one_rook_file || PieceUnits(pos, side) > kMinorUnits) return false;
   const Square corner = Relative(side, SquareAt(file, kRank8));
   if (CommandsCorner(pos, side, corner)) return false;
-  const int tempo = wtm == side ? 1 : 0;
+  const int tempo = shared_data.game_wtm == side ? 1 : 0;
   const int defender = Distance(pos.king_square[Enemy(side)], corner) - (1 - tempo);
   const int attacker = std::min(Distance(pos.king_square[side], corner),
                                 Distance(LeadingPawn(pos, side, file), corner));

@@ -15,6 +15,7 @@
 #include "game/game.h"
 #include "plovix/game_state.h"
 #include "plovix/settings.h"
+#include "plovix/shared_data.h"
 #include "search/iterate.h"
 #include "search/settings.h"
 

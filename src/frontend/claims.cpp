@@ -14,7 +14,8 @@ namespace plovix {
 namespace {
 
 bool IsThirdOccurrence(const SearchTree& tree, Side to_move) {
-  const auto earlier = std::span(tree.repetition_list[to_move]).first(tree.repetition_index[to_move]);
+  const auto earlier =
+      std::span(tree.repetition_list[to_move]).first(tree.repetition_index[to_move]);
   return std::ranges::count(earlier, tree.pos.hash_key) == 2;
 }
 

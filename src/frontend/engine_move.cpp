@@ -16,6 +16,7 @@
 #include "game/game.h"
 #include "plovix/game_state.h"
 #include "plovix/settings.h"
+#include "plovix/shared_data.h"
 #include "position/make.h"
 #include "position/movegen.h"
 #include "position/validate.h"
@@ -121,10 +122,11 @@ void KibitzMove(int value) {
     Kibitz(KibitzType::kBookMove, {.side = s.engine_side}, s.kibitz_text);
     return;
   }
-  Kibitz(KibitzType::kMoveSummary,
-         {s.engine_side, s.kibitz_depth, CentisecondsBetween(s.search_start_time, s.search_end_time),
-          value, root_tree.nodes_searched, root_tree.stats.egtb_hits},
-         s.kibitz_text);
+  Kibitz(
+      KibitzType::kMoveSummary,
+      {s.engine_side, s.kibitz_depth, CentisecondsBetween(s.search_start_time, s.search_end_time),
+       value, root_tree.nodes_searched, root_tree.stats.egtb_hits},
+      s.kibitz_text);
 }
 
 void LearnFromMove(int value) {

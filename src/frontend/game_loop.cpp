@@ -16,6 +16,7 @@
 #include "game/game.h"
 #include "plovix/game_state.h"
 #include "plovix/settings.h"
+#include "plovix/shared_data.h"
 #include "position/validate.h"
 #include "search/iterate.h"
 #include "search/ponder.h"

@@ -13,6 +13,7 @@
 #include "game/pgn_tags.h"
 #include "plovix/game_state.h"
 #include "plovix/settings.h"
+#include "plovix/shared_data.h"
 #include "search/hash.h"
 #include "search/kibitz.h"
 #include "search/time.h"

@@ -19,6 +19,7 @@
 #include "platform/nodes.h"
 #include "platform/process.h"
 #include "plovix/settings.h"
+#include "plovix/shared_data.h"
 #include "position/tables.h"
 #include "search/hash.h"
 #include "search/hooks.h"
@@ -32,8 +33,9 @@ enum class Stage { kBeforeFiles, kReady };
 void ReadEnvironment() {
   constexpr size_t kLongestPath = 127;
   for (const auto& [name, directory] :
-       {std::pair{"PLOVIX_BOOK_PATH", &book_directory}, std::pair{"PLOVIX_LOG_PATH", &log_directory},
-        std::pair{"PLOVIX_TB_PATH", &tb_directory}, std::pair{"PLOVIX_RC_PATH", &rc_directory}}) {
+       {std::pair{"PLOVIX_BOOK_PATH", &book_directory},
+        std::pair{"PLOVIX_LOG_PATH", &log_directory}, std::pair{"PLOVIX_TB_PATH", &tb_directory},
+        std::pair{"PLOVIX_RC_PATH", &rc_directory}}) {
     if (const char* value = std::getenv(name)) {
       *directory = std::string_view(value).substr(0, kLongestPath);
     }

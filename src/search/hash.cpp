@@ -7,6 +7,8 @@
 #include "console/print.h"
 #include "evaluation/pawn_hash.h"
 #include "platform/memory.h"
+#include "plovix/game_state.h"
+#include "plovix/shared_data.h"
 #include "position/bitboards.h"
 
 namespace plovix {
@@ -66,7 +68,8 @@ void InitializeHashTables() {
 void ClearHashTableScores(PawnTable pawn_table) {
   ForEachEntry([](HashEntry& entry) {
     const HashData data = entry.data;
-    entry.data = HashData::Pack(data.age(), Bound::kNone, data.threat(), data.move(), data.depth(), 0);
+    entry.data =
+        HashData::Pack(data.age(), Bound::kNone, data.threat(), data.move(), data.depth(), 0);
   });
   if (pawn_table == PawnTable::kClear) ClearPawnHashTable();
   root_tree.pawn_entry = {};
@@ -79,6 +82,7 @@ void PreEvaluate(const SearchTree& tree) {
              TrojanHorseOffered(tree.pos, side, true);
   }
   shared_data.trojan_check = trojan;
+  shared_data.game_wtm = wtm;
   if (std::exchange(last_trojan_check, trojan) != trojan) {
     if (trojan) Print(kGeneral, "              trojan check enabled\n");
     Print(kGeneral, "              clearing hash tables\n");

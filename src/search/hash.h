@@ -68,7 +68,8 @@ inline HashBucket* hash_table = nullptr;
 inline uint64_t hash_mask = 0;
 inline int hash_slot_shift = 0;
 
-// `buckets` is a power of two. Without the memory for it the old table stays, and the result is false.
+// `buckets` is a power of two. Without the memory for it the old table stays, and the result is
+// false.
 [[nodiscard]] bool ResizeHashTable(size_t buckets);
 
 inline size_t HashTableBytes() { return (hash_mask + 1) * sizeof(HashBucket); }
@@ -119,8 +120,8 @@ struct HashAnswer {
   bool avoid_null = false;  // a null-move search would fail low
 };
 
-[[gnu::always_inline]] inline HashAnswer HashProbe(const Position& pos, Side side, int ply, int depth,
-                                                   int alpha, int beta) {
+[[gnu::always_inline]] inline HashAnswer HashProbe(const Position& pos, Side side, int ply,
+                                                   int depth, int alpha, int beta) {
   const uint64_t key = HashKey(pos, side);
   HashAnswer answer;
   const auto decides = [&](HashEntry& entry) {
@@ -171,8 +172,8 @@ MoveWord HashMove(const Position& pos, Side side);
       demoted.key = held_key;
     }
   }
-  entry->data =
-      HashData::Pack(age, bound, node.threat, move, node.depth, ShiftMateScore(value, node.ply - 1));
+  entry->data = HashData::Pack(age, bound, node.threat, move, node.depth,
+                               ShiftMateScore(value, node.ply - 1));
   entry->key = key;
 }
 

@@ -8,6 +8,7 @@
 #include "evaluation/evaluate.h"
 #include "plovix/game_state.h"
 #include "plovix/settings.h"
+#include "plovix/shared_data.h"
 #include "position/make.h"
 #include "search/hash.h"
 #include "search/poll.h"
@@ -192,7 +193,8 @@ int SearchWithAspiration(Side side) {
   SharedData& s = shared_data;
   for (;;) {
     s.root_moves[0].status &= ~kRootReducible;
-    const int value = SearchRoot(side, s.root_alpha, s.root_beta, kPly * s.iteration_depth + kPly / 2);
+    const int value =
+        SearchRoot(side, s.root_alpha, s.root_beta, kPly * s.iteration_depth + kPly / 2);
     s.noise_passed = false;
     NoteNoiseLevel(root_tree);
     if (Aborted()) return value;

@@ -12,7 +12,8 @@ namespace plovix {
 
 // Searches the root record's position and returns its value for `side`. The variation is left in
 // pv[0] of the root record, and is empty only when there is no legal move.
-int Iterate(Side side, SearchType type = SearchType::kNormal, RootList root_list = RootList::kToBuild);
+int Iterate(Side side, SearchType type = SearchType::kNormal,
+            RootList root_list = RootList::kToBuild);
 
 // By which a caller can tell whether another search has run since its own.
 inline uint64_t searches_started = 0;

@@ -43,10 +43,12 @@ template <Side side>
   ++tree.stats.reduce_candidates;
   const MoveWord move = tree.current_move[node.ply];
   const int reduction = reduce_value;
-  if (node.depth - reduction - kPly < reduce_min_depth || tree.in_check[node.ply] || !IsQuiet(move)) {
+  if (node.depth - reduction - kPly < reduce_min_depth || tree.in_check[node.ply] ||
+      !IsQuiet(move)) {
     return 0;
   }
-  if (Mover(move) == kPawn && (passed_pawn_mask[side][To(move)] & Pawns(tree.pos, Enemy(side))) == 0) {
+  if (Mover(move) == kPawn &&
+      (passed_pawn_mask[side][To(move)] & Pawns(tree.pos, Enemy(side))) == 0) {
     return 0;
   }
   ++tree.stats.reductions_done;
@@ -87,7 +89,8 @@ template <Side side>
 
 // The first move of a node gets the whole window.
 template <Side side>
-[[gnu::always_inline]] inline int SearchFirstMove(SearchTree& tree, const Node& node, int extension) {
+[[gnu::always_inline]] inline int SearchFirstMove(SearchTree& tree, const Node& node,
+                                                  int extension) {
   const int depth = node.depth - kPly + extension;
   const int value = SearchReply<side>(tree, node.alpha, node.beta, depth, node.ply);
   if (extension >= 0 || depth < kPly || value <= node.alpha || Stopped(tree)) return value;
@@ -113,7 +116,8 @@ enum class MoveLoop { kSerial, kSplit, kRoot };
 
 // A later move is first asked, cheaply, whether it beats alpha at all.
 template <Side side, MoveLoop loop>
-[[gnu::always_inline]] inline int SearchLaterMove(SearchTree& tree, const Node& node, int extension) {
+[[gnu::always_inline]] inline int SearchLaterMove(SearchTree& tree, const Node& node,
+                                                  int extension) {
   const int alpha = node.alpha;
   const int normal_depth = node.depth - kPly;
   const int own_depth = normal_depth + extension;

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "plovix/shared_data.h"
 #include "search/hooks.h"
 #include "search/split.h"
 #include "search/time.h"

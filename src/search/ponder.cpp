@@ -8,6 +8,7 @@
 #include "game/game.h"
 #include "plovix/game_state.h"
 #include "plovix/settings.h"
+#include "plovix/shared_data.h"
 #include "position/make.h"
 #include "position/move_text.h"
 #include "position/movegen.h"
@@ -106,7 +107,9 @@ PonderResult Ponder() {
   return SearchPredictedPosition();
 }
 
-MoveWord InputOpponentMove(std::string_view text) { return InputListedMove(ponder_moves, text, wtm); }
+MoveWord InputOpponentMove(std::string_view text) {
+  return InputListedMove(ponder_moves, text, wtm);
+}
 
 void AcceptPredictedMove() {
   RecordPly(hint_text);

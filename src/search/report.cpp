@@ -7,6 +7,7 @@
 #include "console/format.h"
 #include "console/print.h"
 #include "plovix/game_state.h"
+#include "plovix/shared_data.h"
 #include "position/make.h"
 #include "position/move_text.h"
 #include "position/movegen.h"
@@ -35,7 +36,9 @@ std::string NumberBefore(int ply) {
 }
 
 // The same as the start of a column.
-std::string RootNumberColumn() { return Displays(kMoveNumbers) ? NumberBefore(1).substr(1) + " " : ""; }
+std::string RootNumberColumn() {
+  return Displays(kMoveNumbers) ? NumberBefore(1).substr(1) + " " : "";
+}
 
 std::string RootMoveText(MoveWord move) {
   return OutputMove(root_tree, move, 1, shared_data.root_wtm);
@@ -80,8 +83,8 @@ std::string FoldIntoColumn(std::string text) {
 }
 
 SearchSummary Summary(const SearchTree& tree, int value) {
-  return {shared_data.root_wtm, shared_data.iteration_depth, ElapsedTime(),
-          value,                NodesSoFar(tree),            tree.stats.egtb_hits};
+  return {shared_data.root_wtm, shared_data.iteration_depth, ElapsedTime(), value,
+          NodesSoFar(tree),     tree.stats.egtb_hits};
 }
 
 void WriteStatus(int elapsed) {
@@ -117,8 +120,8 @@ void DisplayPV(SearchTree& tree, KibitzType type, int value, PathRecord& pv) {
 
   const SearchSummary summary = Summary(tree, value);
   const bool finished = type == KibitzType::kIteration;
-  Print(finished ? kVariations : kVariationChanges, "               %2i%s %s%s   %s\n", summary.depth,
-        finished ? "->" : "  ", DisplayTime(summary.time).c_str(),
+  Print(finished ? kVariations : kVariationChanges, "               %2i%s %s%s   %s\n",
+        summary.depth, finished ? "->" : "  ", DisplayTime(summary.time).c_str(),
         DisplayEvaluation(value, summary.side).c_str(), FoldIntoColumn(text).c_str());
   Kibitz(type, summary, shared_data.kibitz_text);
 }
@@ -182,8 +185,8 @@ void ShowStatistics(int elapsed) {
         DisplayKM(stats.passed_pawn_extensions_done).c_str(),
         DisplayKM(stats.reduce_candidates).c_str(), DisplayKM(stats.reductions_done).c_str());
   Print(kExtendedStatistics,
-        "              predicted=%d  evals=%s  50move=%d  EGTBprobes=%s  hits=%s\n", predicted_count,
-        DisplayKM(std::max<uint64_t>(stats.evaluations, 1)).c_str(),
+        "              predicted=%d  evals=%s  50move=%d  EGTBprobes=%s  hits=%s\n",
+        predicted_count, DisplayKM(std::max<uint64_t>(stats.evaluations, 1)).c_str(),
         root_tree.ply_state[1].fifty_move_count, DisplayKM(stats.egtb_probes).c_str(),
         DisplayKM(stats.egtb_hits).c_str());
   Print(kExtendedStatistics, "              SMP->  splits=%d  aborts=%d  data=%d/%d  elap=%s\n",

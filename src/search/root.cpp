@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "plovix/shared_data.h"
 #include "search/move_rules.h"
 #include "search/report.h"
 #include "search/root_list.h"

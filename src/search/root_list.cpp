@@ -7,6 +7,7 @@
 
 #include "console/print.h"
 #include "plovix/game_state.h"
+#include "plovix/shared_data.h"
 #include "position/make.h"
 #include "position/move_text.h"
 #include "position/movegen.h"
@@ -51,8 +52,8 @@ MoveList FilterByTablebases(const MoveList& legal, Side side) {
   MoveList kept;
   for (const MoveWord move : legal) {
     const std::optional<int> reply = TablebaseScoreAfter(move, side);
-    const bool keeps_result = reply && (won ? *reply < -*root_score
-                                            : *reply == shared_data.root_draw_score[Enemy(side)]);
+    const bool keeps_result =
+        reply && (won ? *reply < -*root_score : *reply == shared_data.root_draw_score[Enemy(side)]);
     if (keeps_result) root_tb_no_stop = false;
     if (keeps_result || !reply) kept.push_back(move);
   }
@@ -63,7 +64,8 @@ int QuickScore(MoveWord move, Side side) {
   constexpr int kUnderPromotionPenalty = 50;
   root_tree.current_move[1] = move;
   MakeMove(root_tree, 1, move, side);
-  const int score = -(side == kWhite ? Quiesce<kBlack> : Quiesce<kWhite>)(root_tree, -kMate, kMate, 2);
+  const int score =
+      -(side == kWhite ? Quiesce<kBlack> : Quiesce<kWhite>)(root_tree, -kMate, kMate, 2);
   UnmakeMove(root_tree, 1, move, side);
   const bool under_promotion = Promotion(move) != kNoPiece && Promotion(move) != kQueen;
   return score - (under_promotion ? kUnderPromotionPenalty : 0);
@@ -71,8 +73,8 @@ int QuickScore(MoveWord move, Side side) {
 
 // A plain recapture, or the only move that does not lose material.
 bool IsEasyMove(const ScoredMove& best, const ScoredMove& second) {
-  const bool recaptures = To(best.move) == To(last_opponent_move) &&
-                          Captured(best.move) == Mover(last_opponent_move);
+  const bool recaptures =
+      To(best.move) == To(last_opponent_move) && Captured(best.move) == Mover(last_opponent_move);
   return best.score > second.score + 200 && (recaptures || best.score < 100);
 }
 
@@ -136,7 +138,8 @@ void ReorderRootMoves() {
     RootMove& root_move = moves[index];
     root_move.status &= kRootReducible;
     if (best_nodes > kNodesToJudgeBy) {
-      if (index < kMaxSerialMoves && root_move.nodes > best_nodes / 3) root_move.status |= kRootSerial;
+      if (index < kMaxSerialMoves && root_move.nodes > best_nodes / 3)
+        root_move.status |= kRootSerial;
       if (index > moves.size() / 4) root_move.status |= kRootReducible;
     }
     root_move.nodes = 0;

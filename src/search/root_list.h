@@ -15,7 +15,8 @@ inline bool root_tb_no_stop = false;
 // tablebases condemn; and notes whether one of them stands out as an easy move.
 void RootMoveList(Side side);
 
-// Readies ply 1 of the root record for a search by `side`. RootMoveList and Iterate do it themselves.
+// Readies ply 1 of the root record for a search by `side`. RootMoveList and Iterate do it
+// themselves.
 void PrepareRoot(Side side);
 
 // Null when the move is not in the list.

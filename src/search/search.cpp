@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "plovix/shared_data.h"
 #include "search/move_rules.h"
 #include "search/split.h"
 #include "search/variation.h"
@@ -32,7 +33,8 @@ int LeafValue(SearchTree& tree, const Node& node, int value, PathSource source) 
 // Only a capture or a promotion leads into another table.
 bool WorthProbing(const SearchTree& tree, int ply) {
   return tree.pos.TotalAllPieces <= egtb_limit && ply <= shared_data.iteration_depth &&
-         !AnyCastlingRight(tree.ply_state[ply]) && (!IsQuiet(tree.current_move[ply - 1]) || ply < 3);
+         !AnyCastlingRight(tree.ply_state[ply]) &&
+         (!IsQuiet(tree.current_move[ply - 1]) || ply < 3);
 }
 
 [[gnu::noinline]] std::optional<int> ProbeTablebases(SearchTree& tree, Side side, Node node) {
@@ -116,7 +118,8 @@ int ExactValue(SearchTree& tree, const Node& node) {
   const MoveWord best = line.path[node.ply];
   BackUpLine(tree, node.ply);
   Killer(tree, node.ply, best);
-  HashStore(tree.pos, side, node, Bound::kExact, node.alpha, line.pathl >= node.ply ? best : kNoMove);
+  HashStore(tree.pos, side, node, Bound::kExact, node.alpha,
+            line.pathl >= node.ply ? best : kNoMove);
   return node.alpha;
 }
 

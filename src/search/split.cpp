@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "console/format.h"
+#include "plovix/shared_data.h"
 #include "search/move_rules.h"
 #include "search/root.h"
 #include "search/root_list.h"
@@ -30,7 +31,8 @@ SearchTree* FreeBlockOf(int thread) {
 SearchTree* BorrowBlock(int thread) {
   constexpr int kMaxWarnings = 5;
   SearchTree* block = nullptr;
-  for (int lender = 0; lender < kMaxThreads && block == nullptr; ++lender) block = FreeBlockOf(lender);
+  for (int lender = 0; lender < kMaxThreads && block == nullptr; ++lender)
+    block = FreeBlockOf(lender);
   if (failed_allocations < kMaxWarnings) {
     ++failed_allocations;
     const std::lock_guard guard(shared_data.root_lock);

@@ -120,7 +120,9 @@ void KeepThreads(int count) {
 void ThreadWait(SearchTree& split_point) {
   const int thread = split_point.thread_number;
   ClockStamp last_poll = thread == 0 ? ReadClock() : 0;
-  const auto finished = [&] { return split_point.worker_count.load(std::memory_order_acquire) == 0; };
+  const auto finished = [&] {
+    return split_point.worker_count.load(std::memory_order_acquire) == 0;
+  };
   do {
     SpinUntil([&] {
       if (DoAssignedWork(thread) || finished()) return true;

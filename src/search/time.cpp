@@ -29,7 +29,9 @@ Time PerMove(Time time, int moves) { return Saturate(time / std::max(moves, 1));
 
 Time Scale(Time time, double factor) { return RoundToInt(static_cast<double>(time) * factor); }
 
-Time OperatorReserve() { return Time{shared_data.tc_operator_time} * shared_data.tc_moves_remaining; }
+Time OperatorReserve() {
+  return Time{shared_data.tc_operator_time} * shared_data.tc_moves_remaining;
+}
 
 Allowance SuddenDeathAllowance() {
   const Time clock = shared_data.tc_time_remaining;
@@ -49,7 +51,8 @@ Allowance ControlAllowance() {
                              : PerMove(s.tc_secondary_time - reserve, s.tc_secondary_moves);
   const Time affordable =
       PerMove(s.tc_time_remaining + moves_left * s.tc_increment - reserve, s.tc_moves_remaining);
-  const Time surplus = std::max(0, Saturate(s.tc_time_remaining - reserve - moves_left * scheduled));
+  const Time surplus =
+      std::max(0, Saturate(s.tc_time_remaining - reserve - moves_left * scheduled));
   return {std::min(affordable, surplus < s.tc_safety_margin ? scheduled : 2 * scheduled), surplus};
 }
 

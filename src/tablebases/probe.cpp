@@ -2,6 +2,8 @@
 
 namespace plovix {
 
-bool EGTBProbe(const SearchTree& /*tree*/, int /*ply*/, Side /*side*/, int& /*score*/) { return false; }
+bool EGTBProbe(const SearchTree& /*tree*/, int /*ply*/, Side /*side*/, int& /*score*/) {
+  return false;
+}
 
 }  // namespace plovix

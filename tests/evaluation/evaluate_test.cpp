@@ -34,6 +34,7 @@ class Evaluation : public testing::Test {
   }
 
   static int Score(int alpha = -kNoWindow, int beta = kNoWindow) {
+    shared_data.game_wtm = wtm;
     return Evaluate(root_tree, 1, wtm, alpha, beta);
   }
 
@@ -100,10 +101,8 @@ TEST_F(Evaluation, MirrorImagesScoreAlike) {
       image.pos.board[square ^ flip] = static_cast<int8_t>(swap_colours ? -code : code);
     }
     SetChessBitBoards(image.pos, {});
-    const Side to_move = wtm;
-    if (swap_colours) wtm = Enemy(wtm);
-    const int score = Evaluate(image, 1, wtm, -kNoWindow, kNoWindow);
-    wtm = to_move;
+    const Side to_move = shared_data.game_wtm = swap_colours ? Enemy(wtm) : wtm;
+    const int score = Evaluate(image, 1, to_move, -kNoWindow, kNoWindow);
     return score;
   };
   ForRandomPositions(90, [&] {

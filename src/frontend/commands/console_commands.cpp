@@ -11,6 +11,7 @@
 #include "frontend/commands/time_commands.h"
 #include "game/game.h"
 #include "plovix/settings.h"
+#include "plovix/shared_data.h"
 #include "search/hash.h"
 #include "search/iterate.h"
 #include "search/kibitz.h"

@@ -36,13 +36,15 @@ void ShowEndOfLog(int count, const std::string& output_name) {
   }
 }
 
-// A heading names its topics as words. One that only contains the word is taken if there is no such.
+// A heading names its topics as words. One that only contains the word is taken if there is no
+// such.
 bool SeekTopic(File& help, const std::string& topic) {
   for (const bool whole_word : {true, false}) {
     std::rewind(help.get());
     for (std::string line; help.ReadLine(line);) {
       if (!line.starts_with('<') || line.starts_with("<end>")) continue;
-      if (whole_word ? std::ranges::count(ReadParse(line, "<> "), topic) != 0 : Mentions(line, topic)) {
+      if (whole_word ? std::ranges::count(ReadParse(line, "<> "), topic) != 0
+                     : Mentions(line, topic)) {
         return true;
       }
     }
@@ -53,7 +55,8 @@ bool SeekTopic(File& help, const std::string& topic) {
 }  // namespace
 
 CommandResult SetPath(const CommandLine& line) {
-  const bool files_depend_on_it = OptionMatch("logpath", line[0]) || OptionMatch("bookpath", line[0]);
+  const bool files_depend_on_it =
+      OptionMatch("logpath", line[0]) || OptionMatch("bookpath", line[0]);
   if (files_depend_on_it && log_file) {
     Print(kAlways, "ERROR -- this must be used on command line only\n");
   }

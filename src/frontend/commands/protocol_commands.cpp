@@ -21,6 +21,7 @@
 #include "platform/process.h"
 #include "plovix/game_state.h"
 #include "plovix/settings.h"
+#include "plovix/shared_data.h"
 #include "search/kibitz.h"
 #include "search/ponder.h"
 #include "search/thread.h"
@@ -144,7 +145,8 @@ CommandResult Force(const CommandLine& line) {
 }
 
 CommandResult Go(const CommandLine& /*line*/) {
-  if (!(wtm == kWhite ? pgn_white : pgn_black).starts_with("Plovix")) std::swap(pgn_white, pgn_black);
+  if (!(wtm == kWhite ? pgn_white : pgn_black).starts_with("Plovix"))
+    std::swap(pgn_white, pgn_black);
   force_mode = false;
   return kMoveNow;
 }

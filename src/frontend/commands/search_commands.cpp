@@ -10,6 +10,7 @@
 #include "evaluation/pawn_hash.h"
 #include "plovix/game_state.h"
 #include "plovix/settings.h"
+#include "plovix/shared_data.h"
 #include "position/move_text.h"
 #include "search/hash.h"
 #include "search/root.h"
@@ -197,14 +198,15 @@ CommandResult SetMode(const CommandLine& line) {
 
 CommandResult SetDrawScore(const CommandLine& line) {
   if (line.size() > 2) return Usage("drawscore <n>");
-  if (line.size() == 2) draw_score = std::clamp(ToInt(line[1]), -kLargestDrawScore, kLargestDrawScore);
+  if (line.size() == 2)
+    draw_score = std::clamp(ToInt(line[1]), -kLargestDrawScore, kLargestDrawScore);
   Write("draw score set to %7.2f pawns.\n", draw_score / 100.0);
   return kDone;
 }
 
 CommandResult SetHashSize(const CommandLine& line) {
-  return SetTableSize(line,
-                      {"hash table", 48, sizeof(HashBucket), ResizeAndClearHashTable, HashTableBytes});
+  return SetTableSize(
+      line, {"hash table", 48, sizeof(HashBucket), ResizeAndClearHashTable, HashTableBytes});
 }
 
 CommandResult SetPawnHashSize(const CommandLine& line) {
@@ -245,7 +247,8 @@ CommandResult SetThreadGroup(const CommandLine& line) {
 CommandResult SetThreadsNice(const CommandLine& line) {
   if (line.size() < 2) return Usage("smpnice 0|1");
   shared_data.smp_nice = ToInt(line[1]) != 0;
-  Print(kGeneral, "SMP %s extra processes when idle\n", shared_data.smp_nice ? "terminate" : "keep");
+  Print(kGeneral, "SMP %s extra processes when idle\n",
+        shared_data.smp_nice ? "terminate" : "keep");
   return kDone;
 }
 

@@ -13,6 +13,7 @@
 #include "frontend/commands/option.h"
 #include "frontend/interrupt.h"
 #include "plovix/settings.h"
+#include "plovix/shared_data.h"
 #include "search/hash.h"
 #include "search/time.h"
 
@@ -79,9 +80,13 @@ void AdaptTableSizes() {
   Option(Format("hash=%" PRId64, std::min(std::max(wanted, adaptive_hash.min), adaptive_hash.max)));
 
   // The pawn table lies as far along its range as the other has come along its own.
-  const auto span = [](const SizeRange& range) { return static_cast<float>(range.max - range.min); };
-  const auto reached = static_cast<float>(static_cast<int64_t>(HashTableBytes()) - adaptive_hash.min);
-  const float share = span(adaptive_hash) > 0 ? std::clamp(reached / span(adaptive_hash), 0.0F, 1.0F) : 0;
+  const auto span = [](const SizeRange& range) {
+    return static_cast<float>(range.max - range.min);
+  };
+  const auto reached =
+      static_cast<float>(static_cast<int64_t>(HashTableBytes()) - adaptive_hash.min);
+  const float share =
+      span(adaptive_hash) > 0 ? std::clamp(reached / span(adaptive_hash), 0.0F, 1.0F) : 0;
   const int64_t size =
       std::llrint(static_cast<float>(adaptive_hashp.min) + share * span(adaptive_hashp));
   Option(Format("hashp=%" PRId64, std::max(size, adaptive_hashp.min)));
@@ -108,7 +113,8 @@ void SetConsoleTimeControl(const CommandLine& line) {
 std::string TimeRemainingLine(ClockOf owner) {
   const bool own = owner == ClockOf::kEngine;
   const int clock = own ? shared_data.tc_time_remaining : shared_data.tc_opponent_time_remaining;
-  return Format("time remaining: %s (%s).\n", DisplayTime(clock).c_str(), own ? "plovix" : "opponent");
+  return Format("time remaining: %s (%s).\n", DisplayTime(clock).c_str(),
+                own ? "plovix" : "opponent");
 }
 
 std::string BothTimeRemainingLines() {
@@ -138,7 +144,8 @@ int WithinOrZero(const std::string& word, int largest, const char* name) {
 
 void ReportTimeControl(Precision precision) {
   const SharedData& s = shared_data;
-  const bool with_seconds = precision == Precision::kSeconds && s.tc_sudden_death == SuddenDeath::kNo;
+  const bool with_seconds =
+      precision == Precision::kSeconds && s.tc_sudden_death == SuddenDeath::kNo;
   const auto report = [&](const std::string& moves, int time, const char* which) {
     const std::string seconds = with_seconds ? Format(" %d seconds", time / kSecond % 60) : "";
     Print(kGeneral, "%s/%d minutes%s %s time control\n", moves.c_str(), time / kMinute,
@@ -148,8 +155,9 @@ void ReportTimeControl(Precision precision) {
     report(" game", s.tc_time, "primary");
   } else {
     report(Format("%d moves", s.tc_moves), s.tc_time, "primary");
-    report(s.tc_sudden_death == SuddenDeath::kNo ? Format("%d moves", s.tc_secondary_moves) : "game",
-           s.tc_secondary_time, "secondary");
+    report(
+        s.tc_sudden_death == SuddenDeath::kNo ? Format("%d moves", s.tc_secondary_moves) : "game",
+        s.tc_secondary_time, "secondary");
   }
   if (s.tc_increment != 0) Print(kGeneral, "increment %d seconds.\n", s.tc_increment / kSecond);
 }
@@ -159,7 +167,11 @@ CommandResult SetLevel(const CommandLine& line) {
   const bool sudden_death = ToInt(line[1]) == 0;
   const int moves = sudden_death ? kSuddenDeathMoves : ToInt(line[1]);
   const int time = MinutesAndSeconds(line[2]);
-  const TimeControl control{moves, time, moves, time, ToCentiseconds(line[3]),
+  const TimeControl control{moves,
+                            time,
+                            moves,
+                            time,
+                            ToCentiseconds(line[3]),
                             sudden_death ? SuddenDeath::kYes : SuddenDeath::kNo};
   if (StartTimeControl(control) && adaptive_nps != 0) WhenNoSearchRuns(AdaptTableSizes);
   return kDone;
@@ -206,7 +218,8 @@ CommandResult SetClocks(const CommandLine& line) {
   }
   if (line.size() > 2) s.tc_opponent_time_remaining = Times(ParseTime(line[2]), kMinute);
   Print(kGeneral, "time remaining %s (Plovix)  %s (opponent).\n",
-        DisplayHHMM(s.tc_time_remaining).c_str(), DisplayHHMM(s.tc_opponent_time_remaining).c_str());
+        DisplayHHMM(s.tc_time_remaining).c_str(),
+        DisplayHHMM(s.tc_opponent_time_remaining).c_str());
   ReportMovesToGo();
   return kDone;
 }
@@ -223,7 +236,9 @@ CommandResult SetClocksAndMoves(const CommandLine& line) {
 
 CommandResult SetTimeLeft(const CommandLine& line) {
   if (line.size() < 3) return Usage("timeleft <wtime> <btime>");
-  const auto clock_of = [&](Side side) { return Times(ToInt(line[side == kWhite ? 1 : 2]), kSecond); };
+  const auto clock_of = [&](Side side) {
+    return Times(ToInt(line[side == kWhite ? 1 : 2]), kSecond);
+  };
   shared_data.tc_time_remaining = clock_of(shared_data.engine_side);
   shared_data.tc_opponent_time_remaining = clock_of(Enemy(shared_data.engine_side));
   Log("%s", BothTimeRemainingLines().c_str());

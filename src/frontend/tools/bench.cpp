@@ -12,6 +12,7 @@
 #include "game/game.h"
 #include "plovix/game_state.h"
 #include "plovix/settings.h"
+#include "plovix/shared_data.h"
 #include "position/make.h"
 #include "position/movegen.h"
 #include "position/perft.h"
@@ -54,7 +55,8 @@ void Bench() {
   Write("\n");
   if (LineIsWaiting()) return;
   Print(kAlways, "Total nodes: %" PRIu64 "\n", nodes);
-  Print(kAlways, "Raw nodes per second: %f\n", static_cast<double>(nodes) * 100 / std::max(time, 1));
+  Print(kAlways, "Raw nodes per second: %f\n",
+        static_cast<double>(nodes) * 100 / std::max(time, 1));
   Print(kAlways, "Total elapsed time: %f\n", time / 100.0);
 }
 

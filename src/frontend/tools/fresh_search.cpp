@@ -1,6 +1,7 @@
 #include "frontend/tools/fresh_search.h"
 
 #include "plovix/game_state.h"
+#include "plovix/shared_data.h"
 #include "search/hash.h"
 
 namespace plovix {

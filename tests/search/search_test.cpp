@@ -1,0 +1,193 @@
+#include <gmock/gmock.h>
+
+#include "evaluation/pawn_hash.h"
+#include "evaluation/weights.h"
+#include "plovix/game_state.h"
+#include "plovix/settings.h"
+#include "position/make.h"
+#include "position/movegen.h"
+#include "position/setboard.h"
+#include "search/hash.h"
+#include "search/iterate.h"
+#include "search/root.h"
+#include "search/thread.h"
+#include "support/positions.h"
+
+namespace plovix::test {
+namespace {
+
+class SearchTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(ResizeHashTable(kDefaultHashBuckets) &&
+                ResizePawnHashTable(kDefaultPawnHashEntries) && ThreadMalloc(0));
+    InitializeHashTables();
+    InitializeEvaluation();
+    shared_data.display_options = 0;
+    shared_data.search_time_limit = 100000;
+  }
+
+  static int SearchTo(int depth) {
+    search_depth_limit = depth;
+    last_pv.Clear();
+    return Iterate(wtm);
+  }
+
+  static std::string BestMove() { return OutputMove(root_tree, root_tree.pv[0].path[1], 0, wtm); }
+
+  static bool IsLegalFrom(int ply, Side side) {
+    if (ply > root_tree.pv[0].pathl) return true;
+    const MoveWord move = root_tree.pv[0].path[ply];
+    if (!VerifyMove(root_tree, ply, side, move)) return false;
+    MakeMove(root_tree, ply, move, side);
+    const bool legal = IsLegalFrom(ply + 1, Enemy(side));
+    UnmakeMove(root_tree, ply, move, side);
+    return legal;
+  }
+
+  static void ExpectSoundSearches(int games, int depth) {
+    int count = 0;
+    ForRandomPositions(games, [&] {
+      if (++count % 5 != 0) return;
+      const Position before = root_tree.pos;
+      SearchTo(depth);
+      ASSERT_TRUE(root_tree.pos == before);
+      EXPECT_EQ(root_tree.pv[0].pathl == 0, GenerateLegalMoves(root_tree, 0, wtm).empty());
+      EXPECT_TRUE(IsLegalFrom(1, wtm)) << FenText(RootSetup(), 1);
+    });
+  }
+};
+
+// A change of this count is a change of the search or of the evaluation, and must be meant.
+TEST_F(SearchTest, NodeSignature) {
+  uint64_t nodes = 0;
+  for (const char* fen : {kBusyMiddlegame, "3r1k2/4npp1/1ppr3p/p6P/P2PPPP1/1NR5/5K2/2R5 w",
+                          "4b3/p3kp2/6p1/3pP2p/2pP1P2/4K1P1/P3N2P/8 b"}) {
+    SetUpFen(fen);
+    SearchTo(9);
+    nodes += root_tree.nodes_searched;
+  }
+  EXPECT_EQ(nodes, 1332414U);
+}
+
+TEST_F(SearchTest, MatesKeepTheirDistanceThroughTheTable) {
+  SetUpFen("8/8/8/8/8/2k5/7r/K7 b");
+  int plies_to_mate = kMate - 1 - SearchTo(12);
+  ASSERT_EQ(plies_to_mate, 3);
+  SetUpFen("r5rk/5p1p/5R2/4B3/8/8/7P/7K w");
+  for (plies_to_mate = 5; plies_to_mate > 0; --plies_to_mate) {
+    EXPECT_EQ(SearchTo(8), SeenBy(wtm, kMate - 1 - plies_to_mate));
+    Play(BestMove());
+  }
+  EXPECT_EQ(SearchTo(8), kCheckmated);
+}
+
+TEST_F(SearchTest, DrawsByRule) {
+  draw_score = 7;
+  SetUpFen("7k/5Q2/6K1/8/8/8/8/8 b");  // stalemate
+  EXPECT_EQ(SearchTo(4), 7);
+  SetUpFen("6k1/6p1/8/7Q/8/8/rr4PP/q4N1K w");  // perpetual check
+  EXPECT_EQ(SearchTo(8), 7);
+
+  SetUpFen("7k/8/8/8/8/8/8/RK6 w");
+  root_tree.ply_state[0].fifty_move_count = 99;
+  EXPECT_EQ(SearchTo(4), 7);
+  SetUpFen("7k/8/6K1/8/8/8/8/R7 w");  // but mate comes first
+  root_tree.ply_state[0].fifty_move_count = 99;
+  EXPECT_EQ(SearchTo(4), kMateInOne);
+}
+
+TEST_F(SearchTest, EveryVariationIsLegalEvenWithATinyTable) {
+  ASSERT_TRUE(ResizeHashTable(64));
+  ExpectSoundSearches(3, 4);
+}
+
+TEST_F(SearchTest, ThreadsFindLegalVariationsAndTheSameMates) {
+  shared_data.max_threads = 4;
+  shared_data.smp_min_percent = 0;
+  for (const int group : {1, 2, 8}) {
+    shared_data.smp_group = group;
+    shared_data.smp_root = group != 2;
+    ExpectSoundSearches(1, 4);
+    SetUpFen("r5rk/5p1p/5R2/4B3/8/8/7P/7K w");
+    EXPECT_EQ(SearchTo(7), kMate - 6);
+    EXPECT_GT(shared_data.smp_splits, 0);
+  }
+}
+
+TEST_F(SearchTest, AlwaysReturnsALegalMove) {
+  shared_data.root_value = kMateInOne;  // of some earlier search
+  search_nodes_limit = 1;
+  EXPECT_FALSE(IsMateScore(SearchTo(0)));
+  EXPECT_TRUE(root_tree.pv[0].pathl == 1 && IsLegalFrom(1, wtm));
+
+  search_nodes_limit = 0;
+  search_move = MoveOf("a3");
+  SearchTo(5);
+  EXPECT_EQ(BestMove(), "a3");
+  search_move = EncodeMove(A7, A6, kPawn);
+  SearchTo(5);
+  EXPECT_TRUE(root_tree.pv[0].pathl > 0 && IsLegalFrom(1, wtm));
+}
+
+TEST_F(SearchTest, HoldsTheLongestGamesAndTheFullestBoards) {
+  for (int round = 0; round < 250; ++round) Play("Nf3 Nf6 Ng1 Ng8");
+  SearchTo(6);
+  EXPECT_TRUE(IsLegalFrom(1, wtm));
+  SetUpFen("kr1q1q2/rr4q1/q7/7q/Q7/7Q/1Q4RR/2Q1Q1RK w");
+  SearchTo(2);
+  EXPECT_TRUE(IsLegalFrom(1, wtm));
+}
+
+TEST_F(SearchTest, TheTableAnswersByBoundAndDepth) {
+  const Position& pos = root_tree.pos;
+  const MoveWord move = MoveOf("e4");
+  const auto probe = [&](int depth, int alpha) {
+    return HashProbe(pos, kWhite, 6, depth, alpha, alpha + 1);
+  };
+  HashStore(pos, kWhite, {.alpha = 0, .beta = 0, .depth = 20, .ply = 2, .threat = true},
+            Bound::kUpper, kMate - 9, move);
+  EXPECT_EQ(probe(20, kMate - 13).verdict, HashVerdict::kFailsLow);
+  EXPECT_EQ(probe(20, kMate - 14).verdict, HashVerdict::kSearchOn);
+  EXPECT_TRUE(probe(36, kMate).avoid_null);
+  EXPECT_FALSE(probe(37, kMate).avoid_null);
+  EXPECT_EQ(HashMove(pos, kBlack), kNoMove);
+
+  ClearHashTableScores(PawnTable::kKeep);
+  const HashAnswer left = probe(4, kMate);
+  EXPECT_TRUE(left.verdict == HashVerdict::kSearchOn && !left.avoid_null && left.threat);
+  EXPECT_EQ(left.move, move);
+}
+
+TEST_F(SearchTest, TimeTargets) {
+  const struct {
+    SuddenDeath sudden_death;
+    int moves, own_clock, their_clock, increment;
+    bool pondering;
+    int target, absolute;
+  } cases[] = {
+      {SuddenDeath::kYes, 1000, 3000, 3000, 0, true, 103, 721},
+      {SuddenDeath::kYes, 1000, 3500, 3500, 0, false, 75, 700},
+      {SuddenDeath::kYes, 1000, 2300, 2300, 300, true, 480, 1055},  // more just out of book
+      {SuddenDeath::kYes, 1000, 200, 200, 10, true, 5, 35},
+      {SuddenDeath::kYes, 1000, 29000, 60000, 0, true, 166, 7000},  // behind on the clock
+      {SuddenDeath::kNo, 40, 720000, 720000, 0, true, 18000, 126000},
+      {SuddenDeath::kNo, 0, 0, 0, 0, true, 1, 0},
+  };
+  shared_data.search_time_limit = 0;
+  for (const auto& c : cases) {
+    shared_data.tc_sudden_death_at_start = c.sudden_death;
+    shared_data.tc_moves = shared_data.tc_secondary_moves = c.moves;
+    shared_data.tc_time = shared_data.tc_secondary_time = c.own_clock;
+    shared_data.tc_increment = c.increment;
+    ResetClocks();
+    shared_data.tc_opponent_time_remaining = c.their_clock;
+    ponder_enabled = c.pondering;
+    TimeSet(SearchType::kNormal);
+    EXPECT_EQ(shared_data.time_limit, c.target) << c.own_clock;
+    EXPECT_EQ(shared_data.absolute_time_limit, c.absolute) << c.own_clock;
+  }
+}
+
+}  // namespace
+}  // namespace plovix::test
