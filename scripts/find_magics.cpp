@@ -21,7 +21,7 @@ struct Occupancy {
 bool Works(const Magic& magic, const std::vector<Occupancy>& occupancies) {
   std::vector<Bitboard> block(occupancies.size());
   for (const auto& [blockers, attacks] : occupancies) {
-    Bitboard& entry = block[magic.Index(blockers)];
+    Bitboard& entry = block[magic.Multiply(blockers)];
     if (entry != 0 && entry != attacks) return false;
     entry = attacks;
   }

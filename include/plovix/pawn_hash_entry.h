@@ -12,7 +12,8 @@ using FileSet = uint8_t;
 
 struct PawnHashEntry {
   uint64_t key;
-  int32_t score;  // White minus Black
+  int32_t score;         // White minus Black
+  int32_t passed_score;  // likewise: the passed pawns, as long as no other man has a say
   // The defects of the pawn shelter on each group of three files.
   BySide<uint8_t> shelter_fgh;
   BySide<uint8_t> shelter_def;

@@ -18,7 +18,7 @@ constexpr int8_t PieceCode(Side side, Piece piece) {
 
 constexpr Piece PieceOfCode(int code) { return static_cast<Piece>(code < 0 ? -code : code); }
 
-struct Position {
+struct alignas(64) Position {
   BySide<ByPiece<Bitboard>> bitboards;  // under kNoPiece, all the men of the side
   Bitboard rooks_queens;
   Bitboard bishops_queens;

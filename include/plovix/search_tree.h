@@ -106,8 +106,6 @@ struct alignas(128) SearchTree {
   PawnHashEntry pawn_entry;  // of the pawn structure last evaluated
 
   ByAnyPly<PlyState> ply_state;
-  ByAnyPly<uint64_t> save_hash_key;
-  ByAnyPly<uint64_t> save_pawn_hash_key;
   // The keys of the earlier positions in which each side was to move: the game's, then the path's.
   BySide<std::array<uint64_t, kRepetitionListSize>> repetition_list;
 
@@ -115,11 +113,11 @@ struct alignas(128) SearchTree {
   ByPly<MoveWord> hash_move;
   ByPly<std::array<MoveWord, 2>> killers;  // the newest first
   ByPly<bool> in_check;
-  ByPly<Phase> picker_phase;  // the phase that produced current_move
   ByPly<NextStatus> next_status;
   ByAnyPly<MoveWord*> move_list_start;  // the moves of a ply end where those of the next begin
   ByPly<PathRecord> pv;                 // a node at ply p leaves its line in pv[p - 1]
   std::array<int, kMaxMoves> sort_keys;
+  ByAnyPly<Position> save_position;  // as it was before the move of each ply
 
   // As a split block: the node that this record helps with. Other threads only ever set `stop`.
   alignas(kCacheLine) Relaxed<bool> stop;

@@ -10,6 +10,7 @@
 #include "evaluation/passed_pawns.h"
 #include "evaluation/pawn_hash.h"
 #include "evaluation/pawns.h"
+#include "evaluation/piece_cache.h"
 #include "evaluation/pieces.h"
 #include "plovix/shared_data.h"
 
@@ -54,7 +55,8 @@ int PawnScore(SearchTree& tree, const MaterialEntry& material, Side to_move) {
       pawns.score + material.protected_scale * (pawns.protected_balance - kEvenProtection) / 62;
   if (AnyPassedPawn(pawns) || pawns.race_flags != 0) {
     score += ScalePassedPawns(material, EvaluatePassedPawns(pos, material, pawns));
-    if (IsRace(pos, pawns)) score += EvaluatePassedPawnRaces(pos, pawns, to_move);
+    if (material.side_without_pieces && IsRace(pos, pawns))
+      score += EvaluatePassedPawnRaces(pos, pawns, to_move);
   }
   return score;
 }
@@ -95,9 +97,16 @@ int AddPosition(SearchTree& tree, const MaterialEntry& material, int ply, Side t
                 Window window) {
   score += PawnScore(tree, material, to_move) + DevelopmentScore(tree, material, ply);
   if (!window.WithinReach(SeenBy(to_move, score), material.piece_margin)) return score;
-  score += PieceScore(tree, material, ply);
+
+  PieceCacheEntry& cached = PieceCacheSlot(tree);
+  if (const uint64_t key = PieceCacheKey(tree.pos); cached.key != key) {
+    cached = {key, PieceScore(tree, material, ply), PieceCacheEntry::kUnknown};
+  }
+  score += cached.pieces;
   if (!window.WithinReach(SeenBy(to_move, score), material.mobility_margin)) return score;
-  return score + MobilityScore(tree.pos);
+
+  if (cached.mobility == PieceCacheEntry::kUnknown) cached.mobility = MobilityScore(tree.pos);
+  return score + cached.mobility;
 }
 
 // Without pawns nothing matters but the mate.
@@ -116,7 +125,7 @@ int AddMatingDrive(const Position& pos, int score, WinningChances can_win) {
 
 // A score melts away over the last ten moves before the fifty-move rule applies.
 int FadeTowardsDraw(int score, PlyState state) {
-  if (state.fifty_move_count <= 80) return score;
+  if (state.fifty_move_count <= kFadingFiftyMoveCount) return score;
   return std::max(101 - state.fifty_move_count, 0) * score / 20 + DrawScore();
 }
 
@@ -159,6 +168,34 @@ int Evaluate(SearchTree& tree, int ply, Side side, int alpha, int beta) {
   return side == kWhite ? Evaluate<kWhite>(tree, ply, alpha, beta)
                         : Evaluate<kBlack>(tree, ply, alpha, beta);
 }
+
+template <Side side>
+[[gnu::flatten]] QuietOutlook ForeseeQuietMoves(SearchTree& tree, int ply) {
+  constexpr Side kEnemy = Enemy(side);
+  const Position& pos = tree.pos;
+  const PlyState state = tree.ply_state[ply];
+  const MaterialEntry& material = ProbeMaterial(pos);
+  if (material.may_be_drawn || AllPawns(pos) == 0 || ply + 1 >= kMaxPly ||
+      state.fifty_move_count >= kFadingFiftyMoveCount) {
+    return {};
+  }
+  const int score = EvaluateMaterial(pos, material) + SeenBy(kEnemy, weights.wtm_bonus) +
+                    PawnScore(tree, material, kEnemy) + DevelopmentScore(tree, material, ply);
+
+  // The pawns themselves, the blockade of a passed pawn, the king's part in escorts and races, and
+  // what development is judged by.
+  const Bitboard enemy_passers =
+      Pawns(pos, kEnemy) & SquaresOf(tree.pawn_entry.passed_files[kEnemy]);
+  Bitboard telling = Pawns(pos, side) | Shift(enemy_passers, Forward(kEnemy));
+  if (AnyPassedPawn(tree.pawn_entry) || material.side_without_pieces) telling |= King(pos, side);
+  if (tree.ply_state[kRootPly].castle[side] != 0) telling |= SquareBit(Relative(side, C3));
+  if (state.castle[side] > 0)
+    telling |= SetOf(Relative(side, A1), Relative(side, E1), Relative(side, H1));
+  return {std::max(SeenBy(side, score) + material.piece_margin, -kMaxEvaluation), telling};
+}
+
+template QuietOutlook ForeseeQuietMoves<kWhite>(SearchTree& tree, int ply);
+template QuietOutlook ForeseeQuietMoves<kBlack>(SearchTree& tree, int ply);
 
 EvaluationTerms EvaluateTerms(SearchTree& tree, Side to_move) {
   const Position& pos = tree.pos;

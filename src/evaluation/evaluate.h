@@ -12,6 +12,20 @@ int Evaluate(SearchTree& tree, int ply, int alpha, int beta);
 
 int Evaluate(SearchTree& tree, int ply, Side side, int alpha, int beta);
 
+// Beyond this fifty-move count, scores fade towards the draw.
+inline constexpr int kFadingFiftyMoveCount = 80;
+
+// Most quiet moves leave the cheap terms as they are. After one that touches none of the telling
+// squares, the opponent's evaluation is lazy and reaches its beta whenever the mover's alpha is at
+// least `hopeless_from`.
+struct QuietOutlook {
+  int hopeless_from = kNoWindow;
+  Bitboard telling_squares = 0;
+};
+
+template <Side side>
+QuietOutlook ForeseeQuietMoves(SearchTree& tree, int ply);
+
 // The terms one by one, each White's minus Black's. They need not add up to the total, which
 // holds the pawn structure and the scalings too.
 struct EvaluationTerms {

@@ -77,6 +77,7 @@ const MaterialEntry& BuildMaterialEntry(const Position& pos, MaterialEntry& entr
       .eval_flag = weaker < kEndgameUnits,
       .eval_side_flags = {CanAttackKing(pos, kBlack), CanAttackKing(pos, kWhite)},
       .may_be_drawn = stronger < kAlwaysWinnableUnits,
+      .side_without_pieces = weaker == 0,
       .exchange_only = IsExchangeOnly(pos),
   };
   return entry;

@@ -25,7 +25,8 @@ struct MaterialEntry {
   bool eval_flag;                // so little material is left that the kings come out
   BySide<bool> eval_side_flags;  // the side has enough material to attack the king
   bool may_be_drawn;             // so little that a side may be unable to win
-  bool exchange_only;            // the pieces differ by rooks against as many minor pieces
+  bool side_without_pieces;
+  bool exchange_only;  // the pieces differ by rooks against as many minor pieces
 };
 
 // Fills in the entry and returns it.

@@ -13,49 +13,44 @@ namespace {
 constexpr int kNoRunner = 8;  // more moves than any pawn needs
 
 template <Side side>
-int AdvancementScore(const Position& pos, const MaterialEntry& material, FileSet files) {
-  const Square king = Relative(side, pos.king_square[side]);
+int AdvancementScore(const Position& pos, FileSet files) {
   int score = 0;
   int previous_rank = 0;
   for (const int file : Squares(files)) {
-    const Square pawn = LeadingPawn(pos, side, file);
-    const int rank = RelativeRank(side, RankOf(pawn));
+    const int rank = RelativeRank(side, RankOf(LeadingPawn(pos, side, file)));
     score += weights.passed_pawn[rank];
-    if (Contains(Men(pos, Enemy(side)), pawn + Forward(side))) {
-      score -= weights.blockaded_passer[rank];
-    }
-    if (material.eval_flag && RankOf(king) >= rank && Difference(FileOf(king), file) == 1) {
-      score += weights.supported_passer[rank];
-    }
-    if (Contains(files << 1, file))
+    if (Contains(files << 1, file)) {
       score += weights.connected_passers[std::min(rank, previous_rank)];
+    }
     previous_rank = rank;
   }
   return score;
 }
 
-// A decoy on one wing is no use if a supported passed pawn ties the lone king down.
-template <Side side>
-int OutsideScore(const Position& pos, const PawnHashEntry& pawns) {
-  const bool tied_down = HasSupportedPasser(pawns, Enemy(side)) && PieceUnits(pos, side) == 0;
+// For outside passed pawns and candidates on at least that many wings.
+int OutsideScore(const PawnHashEntry& pawns, Side side, int fewest_wings) {
   const auto wings = [&](OutsidePawn kind) {
     const int count = OutsideWings(pawns, side, kind);
-    return count == 1 && tied_down ? 0 : count;
+    return count >= fewest_wings ? count : 0;
   };
   return wings(kPasser) * weights.outside_passer + wings(kCandidate) * weights.outside_passer / 2;
 }
 
 template <Side side>
-int PassedPawnScore(const Position& pos, const MaterialEntry& material,
-                    const PawnHashEntry& pawns) {
-  const FileSet files = pawns.passed_files[side];
-  int score = AdvancementScore<side>(pos, material, files) +
-              PopCnt(pawns.hidden_files[side]) * weights.hidden_passer;
-  if (pawns.race_flags != 0) score += OutsideScore<side>(pos, pawns);
-  if (PieceUnits(pos, Enemy(side)) == 0 && file_spread_table[files] != 0) {
-    score += (file_spread_table[files] - 1) * weights.split_passers;
+int StructureScore(const Position& pos, const PawnHashEntry& pawns) {
+  return AdvancementScore<side>(pos, pawns.passed_files[side]) + OutsideScore(pawns, side, 1) +
+         PopCnt(pawns.hidden_files[side]) * weights.hidden_passer;
+}
+
+// What the side loses by having no piece. Its king cannot stop passed pawns far apart, and a decoy
+// on one wing is no use while a supported passed pawn ties that king down.
+int LoneKingLoss(const PawnHashEntry& pawns, Side side) {
+  const int spread = file_spread_table[pawns.passed_files[Enemy(side)]];
+  int loss = std::max(spread - 1, 0) * weights.split_passers;
+  if (HasSupportedPasser(pawns, Enemy(side))) {
+    loss += OutsideScore(pawns, side, 1) - OutsideScore(pawns, side, 2);
   }
-  return score;
+  return loss;
 }
 
 // King and pawn against king, with all three seen from the pawn's side.
@@ -117,10 +112,16 @@ bool WinsRace(Runner own, Runner enemy) {
 
 }  // namespace
 
-[[gnu::flatten]] int EvaluatePassedPawns(const Position& pos, const MaterialEntry& material,
-                                         const PawnHashEntry& pawns) {
-  return PassedPawnScore<kWhite>(pos, material, pawns) -
-         PassedPawnScore<kBlack>(pos, material, pawns);
+int PassedPawnStructure(const Position& pos, const PawnHashEntry& pawns) {
+  return StructureScore<kWhite>(pos, pawns) - StructureScore<kBlack>(pos, pawns);
+}
+
+int LoneKingScore(const Position& pos, const PawnHashEntry& pawns) {
+  int score = 0;
+  for (const Side side : kSides) {
+    if (PieceUnits(pos, side) == 0) score -= SeenBy(side, LoneKingLoss(pawns, side));
+  }
+  return score;
 }
 
 int EvaluatePassedPawnRaces(const Position& pos, const PawnHashEntry& pawns, Side to_move) {

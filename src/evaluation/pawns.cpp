@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "evaluation/passed_pawns.h"
 #include "evaluation/weights.h"
 #include "position/attacks.h"
 #include "position/masks.h"
@@ -191,6 +192,7 @@ PawnHashEntry BuildPawnEntry(const Position& pos) {
   entry.protected_balance = kEvenProtection;
   entry.score = EvaluatePawns<kWhite>(pos, entry) - EvaluatePawns<kBlack>(pos, entry);
   entry.race_flags = static_cast<uint8_t>(RaceFlags(entry, kPasser) | RaceFlags(entry, kCandidate));
+  entry.passed_score = PassedPawnStructure(pos, entry);
   return entry;
 }
 

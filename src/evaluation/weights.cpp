@@ -127,6 +127,7 @@ void InitializeMobility() {
 constinit const std::array<EvalTerm, kEvalTermRows> eval_term_table = NumberedTerms();
 
 void InitializeEvaluation() {
+  ++weights_edition;
   InitializeKingSafety();
   InitializeMobility();
 }

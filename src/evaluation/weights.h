@@ -194,6 +194,9 @@ inline std::array<std::array<int, 256>, 4> bishop_rank_mobility;
 inline std::array<int, 256> rook_rank_mobility;
 inline ByFile rook_file_mobility;  // of one square
 
+// Differs from every earlier value once a weight may have changed.
+inline uint64_t weights_edition = 0;
+
 // Derives the tables above from the weights: at start-up and after every change.
 void InitializeEvaluation();
 

@@ -28,7 +28,15 @@ struct alignas(32) Magic {
   uint64_t multiplier;
   int shift;
 
-  uint64_t Index(Bitboard occupied) const { return (occupied & mask) * multiplier >> shift; }
+  uint64_t Multiply(Bitboard occupied) const { return (occupied & mask) * multiplier >> shift; }
+
+  uint64_t Index(Bitboard occupied) const {
+#if defined(__BMI2__) && !defined(__znver1__) && !defined(__znver2__)
+    return __builtin_ia32_pext_di(occupied, mask);  // the processor can gather bits by itself
+#else
+    return Multiply(occupied);
+#endif
+  }
 };
 
 inline BySquare<Magic> bishop_magic;
@@ -88,18 +96,18 @@ inline bool InCheck(const Position& pos, Side side) {
   return Attacked(pos, pos.king_square[side], Enemy(side));
 }
 
-// The men of `side` that alone shield their king from an enemy slider.
+// The men of either side that alone stand between the king of `side` and an enemy slider: its own
+// are pinned, the enemy's can discover a check.
 inline Bitboard PinnedOnKing(const Position& pos, Side side) {
   const Square king = pos.king_square[side];
-  const Bitboard enemies = Men(pos, Enemy(side));
-  const Bitboard pinners = enemies & ((RookAttacks(king, enemies) & pos.rooks_queens) |
-                                      (BishopAttacks(king, enemies) & pos.bishops_queens));
-  Bitboard pinned = 0;
-  for (const Square pinner : Squares(pinners)) {
-    const Bitboard shield = between_mask[king][pinner] & Men(pos, side);
-    if (PopCnt(shield) == 1) pinned |= shield;
+  const Bitboard sliders = Men(pos, Enemy(side)) & ((RookAttacks(king, 0) & pos.rooks_queens) |
+                                                    (BishopAttacks(king, 0) & pos.bishops_queens));
+  Bitboard shields = 0;
+  for (const Square slider : Squares(sliders)) {
+    const Bitboard between = between_mask[king][slider] & Occupied(pos);
+    if ((between & (between - 1)) == 0) shields |= between;
   }
-  return pinned;
+  return shields;
 }
 
 }  // namespace plovix

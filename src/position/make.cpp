@@ -8,10 +8,6 @@ void MakeMove(SearchTree& tree, int ply, MoveWord move, Side side) {
   side == kWhite ? MakeMove<kWhite>(tree, ply, move) : MakeMove<kBlack>(tree, ply, move);
 }
 
-void UnmakeMove(SearchTree& tree, int ply, MoveWord move, Side side) {
-  side == kWhite ? UnmakeMove<kWhite>(tree, ply, move) : UnmakeMove<kBlack>(tree, ply, move);
-}
-
 void MakeMoveRoot(SearchTree& tree, MoveWord move, Side side) {
   MakeMove(tree, 0, move, side);
   PlyState& state = tree.ply_state[1];
@@ -27,7 +23,7 @@ void MakeMoveRoot(SearchTree& tree, MoveWord move, Side side) {
 }
 
 TrialMove::TrialMove(SearchTree& tree, int ply, MoveWord move, Side side)
-    : tree_(tree), move_(move), side_(side) {
+    : tree_(tree), side_(side) {
   tree.ply_state[kTrialPly] = tree.ply_state[ply];
   MakeMove(tree, kTrialPly, move, side);
 }

@@ -1,5 +1,5 @@
-// Making and unmaking moves. Only what a move touches is updated, and the keys come back from
-// copies. The search makes millions a second, so the whole of it is here to be inlined.
+// Making and unmaking moves. Making updates only what the move touches; unmaking puts back a copy,
+// which takes a few wide stores and no branch. The whole of it is here to be inlined.
 #pragma once
 
 #include "plovix/search_tree.h"
@@ -11,19 +11,30 @@ namespace plovix {
 namespace make_detail {
 
 inline constexpr Bitboard kAll = ~Bitboard{0};
-inline constexpr ByPiece<Bitboard> kMovesLikeRook = {0, 0, 0, 0, kAll, kAll, 0};
-inline constexpr ByPiece<Bitboard> kMovesLikeBishop = {0, 0, 0, kAll, 0, kAll, 0};
+
+// By piece: whether it belongs in rooks_queens, and in bishops_queens.
+alignas(16) inline constexpr ByPiece<std::array<Bitboard, 2>> kSlides = {
+    {{0, 0}, {0, 0}, {0, 0}, {0, kAll}, {kAll, 0}, {kAll, kAll}, {0, 0}}};
 inline constexpr ByPiece<uint8_t> kPieceUnits = {0, 0, 3, 3, 5, 9, 0};
 
 // A move that touches none of these changes no castling right.
 inline constexpr Bitboard kCastlingHomes = SetOf(A1, E1, H1, A8, E8, H8);
 
+// Left to themselves, compilers copy a record of this size in narrow pieces.
+[[gnu::always_inline]] inline void Copy(const Position& from, Position& to) {
+  using Chunk [[gnu::vector_size(32), gnu::may_alias]] = char;
+#pragma GCC unroll 8
+  for (size_t i = 0; i < sizeof from / sizeof(Chunk); ++i) {
+    reinterpret_cast<Chunk*>(&to)[i] = reinterpret_cast<const Chunk*>(&from)[i];
+  }
+}
+
 template <Side side>
 [[gnu::always_inline]] inline void Toggle(Position& pos, Piece piece, Bitboard squares) {
   pos.bitboards[side][piece] ^= squares;
   pos.bitboards[side][kNoPiece] ^= squares;
-  pos.rooks_queens ^= squares & kMovesLikeRook[piece];
-  pos.bishops_queens ^= squares & kMovesLikeBishop[piece];
+  pos.rooks_queens ^= squares & kSlides[piece][0];
+  pos.bishops_queens ^= squares & kSlides[piece][1];
 }
 
 template <Side side>
@@ -81,19 +92,6 @@ template <Side side>
   pos.pawn_hash_key ^= zobrist_piece[side][kPawn][square];
 }
 
-template <Side side>
-[[gnu::noinline]] void Unpromote(Position& pos, Square square, Piece piece) {
-  Count<side, -1>(pos, piece, square);
-  Count<side, +1>(pos, kPawn, square);
-}
-
-// Where the captured man stands; `state` is that of the position before the move.
-template <Side side>
-[[gnu::always_inline]] inline Square VictimSquare(MoveWord move, const PlyState& state) {
-  const bool en_passant = To(move) == state.enpassant && Captured(move) == kPawn;
-  return en_passant ? To(move) - Forward(side) : To(move);
-}
-
 }  // namespace make_detail
 
 // The move must be one that the generators would write here. Writes the state of ply + 1.
@@ -106,23 +104,25 @@ template <Side side>
   const Square to = To(move);
   const Piece piece = Mover(move);
 
+  Copy(pos, tree.save_position[ply]);
   uint64_t key = pos.hash_key;
   tree.repetition_list[side][tree.repetition_index[side]++] = key;
-  tree.save_hash_key[ply] = key;
-  tree.save_pawn_hash_key[ply] = pos.pawn_hash_key;
 
   PlyState& state = tree.ply_state[ply + 1];
   state = tree.ply_state[ply];
-  key ^= zobrist_ep[state.enpassant];
-  state.enpassant = 0;
   ++state.fifty_move_count;
+  Square victim_square = to;
+  if (state.enpassant != 0) [[unlikely]] {
+    if (to == state.enpassant) victim_square = to - Forward(side);
+    key ^= zobrist_ep[state.enpassant];
+    state.enpassant = 0;
+  }
 
   if (const Piece captured = Captured(move); captured != kNoPiece) {
-    const Square square = VictimSquare<side>(move, tree.ply_state[ply]);
-    Count<enemy, -1>(pos, captured, square);
-    pos.board[square] = 0;
-    key ^= zobrist_piece[enemy][captured][square];
-    if (captured == kPawn) pos.pawn_hash_key ^= zobrist_piece[enemy][kPawn][square];
+    Count<enemy, -1>(pos, captured, victim_square);
+    pos.board[victim_square] = 0;
+    key ^= zobrist_piece[enemy][captured][victim_square];
+    if (captured == kPawn) pos.pawn_hash_key ^= zobrist_piece[enemy][kPawn][victim_square];
     state.fifty_move_count = 0;
   }
 
@@ -148,40 +148,14 @@ template <Side side>
   }
 }
 
-// The exact inverse of the MakeMove with the same arguments.
-template <Side side>
-[[gnu::always_inline]] inline void UnmakeMove(SearchTree& tree, int ply, MoveWord move) {
-  using namespace make_detail;
-  constexpr Side enemy = Enemy(side);
-  Position& pos = tree.pos;
-  const Square from = From(move);
-  const Square to = To(move);
-  const Piece piece = Mover(move);
-
-  if (Promotion(move) != kNoPiece) [[unlikely]] {
-    Unpromote<side>(pos, to, Promotion(move));
-  }
-  Relocate<side>(pos, piece, to, from);
-  if (piece == kKing) {
-    pos.king_square[side] = from;
-    if (IsCastling(move)) [[unlikely]] {
-      const CastleSquares& squares = castle_squares[side][WingOfCastling(move)];
-      Relocate<side>(pos, kRook, squares.rook_target, squares.rook_home);
-    }
-  }
-  if (const Piece captured = Captured(move); captured != kNoPiece) {
-    const Square square = VictimSquare<side>(move, tree.ply_state[ply]);
-    Count<enemy, +1>(pos, captured, square);
-    pos.board[square] = PieceCode(enemy, captured);
-  }
-  pos.hash_key = tree.save_hash_key[ply];
-  pos.pawn_hash_key = tree.save_pawn_hash_key[ply];
-  --tree.repetition_index[side];
-}
-
 // The same, for callers that learn the side at run time.
 void MakeMove(SearchTree& tree, int ply, MoveWord move, Side side);
-void UnmakeMove(SearchTree& tree, int ply, MoveWord move, Side side);
+
+// Takes back the move that `side` made at that ply.
+[[gnu::always_inline]] inline void UnmakeMove(SearchTree& tree, int ply, Side side) {
+  make_detail::Copy(tree.save_position[ply], tree.pos);
+  --tree.repetition_index[side];
+}
 
 // Makes a move for good: the position after it becomes the one at ply 0.
 void MakeMoveRoot(SearchTree& tree, MoveWord move, Side side);
@@ -190,7 +164,7 @@ void MakeMoveRoot(SearchTree& tree, MoveWord move, Side side);
 class TrialMove {
  public:
   TrialMove(SearchTree& tree, int ply, MoveWord move, Side side);
-  ~TrialMove() { UnmakeMove(tree_, kTrialPly, move_, side_); }
+  ~TrialMove() { UnmakeMove(tree_, kTrialPly, side_); }
   TrialMove(const TrialMove&) = delete;
   TrialMove& operator=(const TrialMove&) = delete;
 
@@ -199,7 +173,6 @@ class TrialMove {
 
  private:
   SearchTree& tree_;
-  MoveWord move_;
   Side side_;
 };
 

@@ -209,6 +209,11 @@ bool IsLegal(SearchTree& tree, int ply, Side side, MoveWord move) {
   return !InCheck(tree.pos, side);
 }
 
+bool GivesCheck(SearchTree& tree, int ply, Side side, MoveWord move) {
+  const TrialMove trial(tree, ply, move, side);
+  return InCheck(tree.pos, Enemy(side));
+}
+
 bool VerifyMove(SearchTree& tree, int ply, Side side, MoveWord move) {
   const MoveList moves = GenerateMoves(tree, ply, side);
   return std::ranges::find(moves, move) != moves.end() && IsLegal(tree, ply, side, move);

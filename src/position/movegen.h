@@ -22,8 +22,9 @@ MoveWord* GenerateCheckEvasions(const SearchTree& tree, int ply, MoveWord* list)
 MoveList GenerateMoves(const SearchTree& tree, int ply, Side side);
 MoveList GenerateLegalMoves(SearchTree& tree, int ply, Side side);
 
-// Whether a generated move keeps the mover's king safe.
+// Whether a generated move keeps the mover's king safe, and whether it attacks the other.
 bool IsLegal(SearchTree& tree, int ply, Side side, MoveWord move);
+bool GivesCheck(SearchTree& tree, int ply, Side side, MoveWord move);
 
 // Whether any word at all is a legal move here.
 bool VerifyMove(SearchTree& tree, int ply, Side side, MoveWord move);

@@ -21,7 +21,7 @@ uint64_t CountLeaves(SearchTree& tree, int ply, int depth, MoveWord* list) {
     MakeMove<side>(tree, ply, move);
     leaves += depth > 1 ? CountLeaves<Enemy(side)>(tree, ply + 1, depth - 1, end)
                         : !InCheck(tree.pos, side);
-    UnmakeMove<side>(tree, ply, move);
+    UnmakeMove(tree, ply, side);
   }
   return leaves;
 }

@@ -1,80 +1,86 @@
 #include "position/swap.h"
 
 #include <algorithm>
-#include <array>
-
-#include "position/attacks.h"
+#include <utility>
 
 namespace plovix {
 namespace {
 
-// By board code, from the black king to the white.
-constexpr std::array<int, 13> swap_values = {10000, 900, 500, 300, 300, 100, 0,
-                                             100,   300, 300, 500, 900, 9900};
-
+// The exchange as an alpha-beta search of a single line: at each turn a side may stop or capture.
+// The bounds and the balance are from the view of the side whose turn it is.
 struct Exchange {
   const Position& pos;
   Square square;
   Bitboard occupied;
   Bitboard attackers;
+  int exposed;  // the value of the man on the square
+  int balance;
+  int alpha;
+  int beta;
 
-  // A man leaves for the square, which may open a line to it for a slider behind.
-  void Lift(Piece piece, Bitboard man) {
-    occupied ^= man;
-    if (piece == kPawn || piece == kBishop || piece == kQueen) UncoverDiagonals();
-    if (piece == kRook || piece == kQueen) UncoverLines();
-    attackers &= occupied;
-  }
-  void UncoverDiagonals() { attackers |= BishopAttacks(square, occupied) & pos.bishops_queens; }
-  void UncoverLines() { attackers |= RookAttacks(square, occupied) & pos.rooks_queens; }
-
-  // Captures with the side's cheapest attacker, and tells which that was.
+  // Captures with the side's cheapest attacker. False when that cannot raise alpha, which is then
+  // the result.
   template <Side side>
-  Piece Recapture() {
-    if ((attackers & Men(pos, side)) == 0) return kNoPiece;
-#pragma GCC unroll 6
-    for (const Piece piece : kPieces) {
-      if (const Bitboard men = attackers & pos.bitboards[side][piece]; men != 0) {
-        Lift(piece, men & -men);
-        return piece;
-      }
-    }
-    return kNoPiece;
+  [[gnu::always_inline]] bool Recapture() {
+    alpha = std::max(alpha, balance);
+    const Bitboard own = attackers & occupied & Men(pos, side);
+    balance += exposed;
+    if (own == 0 || balance <= alpha || alpha >= beta) return false;
+    return CaptureWith<side, kPawn>(own);
   }
+
+  template <Side side, Piece piece>
+  [[gnu::always_inline]] bool CaptureWith(Bitboard own) {
+    const Bitboard men = own & pos.bitboards[side][piece];
+    if constexpr (piece != kKing) {
+      if (men == 0) return CaptureWith<side, static_cast<Piece>(piece + 1)>(own);
+    }
+    exposed = move_order_values[piece];
+    if (balance - exposed >= beta) {  // good enough even if the man is lost
+      alpha = beta;
+      return false;
+    }
+    // The man may open a line for a slider behind it.
+    occupied ^= men & -men;
+    if (piece == kPawn || piece == kBishop || piece == kQueen) {
+      attackers |= BishopAttacks(square, occupied) & pos.bishops_queens;
+    }
+    if (piece == kRook || piece == kQueen) {
+      attackers |= RookAttacks(square, occupied) & pos.rooks_queens;
+    }
+    return true;
+  }
+
+  void TurnRound() {
+    balance = -balance;
+    alpha = -std::exchange(beta, -alpha);
+  }
+
+  int Result() const { return std::min(alpha, beta); }
 };
 
 }  // namespace
 
 template <Side side>
-int Swap(const Position& pos, Square from, Square to) {
-  Piece exposed = static_cast<Piece>(SeenBy(side, pos.board[from]));
-  Exchange exchange{pos, to, Occupied(pos), AttacksTo(pos, to, Occupied(pos))};
-  exchange.Lift(exposed, SquareBit(from));
-  if (exposed == kPawn && FileOf(from) == FileOf(to)) {
-    exchange.UncoverLines();
-    exchange.attackers &= exchange.occupied;
-  }
+int PlayOutExchange(const Position& pos, MoveWord move, int floor) {
+  const Square to = To(move);
+  const int gain = swap_values[pos.board[to] + kKing];
+  const Bitboard occupied = Occupied(pos) ^ SquareBit(From(move));
+  // A king opens no line by moving.
+  const Bitboard attackers = AttacksTo(pos, to, occupied | King(pos, side));
+  if ((attackers & Men(pos, Enemy(side))) == 0) return gain;
 
-  // gains[n] is what the side that makes capture n has won if the exchange ends there.
-  std::array<int, 32> gains;
-  gains[0] = swap_values[pos.board[to] + kKing];
-  int last = 0;
-  const auto record = [&](Piece capturer) {
-    if (capturer == kNoPiece) return false;
-    gains[last + 1] = move_order_values[exposed] - gains[last];
-    ++last;
-    exposed = capturer;
-    return true;
-  };
-  while (record(exchange.Recapture<Enemy(side)>()) && record(exchange.Recapture<side>())) {
+  Exchange exchange{pos,   to,    occupied, attackers, move_order_values[Mover(move)],
+                    -gain, -gain, -floor};
+  for (;;) {
+    if (!exchange.Recapture<Enemy(side)>()) return -exchange.Result();
+    exchange.TurnRound();
+    if (!exchange.Recapture<side>()) return exchange.Result();
+    exchange.TurnRound();
   }
-
-  int gain = gains[last];
-  while (last-- > 0) gain = std::min(gains[last], -gain);
-  return gain;
 }
 
-template int Swap<kWhite>(const Position&, Square, Square);
-template int Swap<kBlack>(const Position&, Square, Square);
+template int PlayOutExchange<kWhite>(const Position&, MoveWord, int);
+template int PlayOutExchange<kBlack>(const Position&, MoveWord, int);
 
 }  // namespace plovix

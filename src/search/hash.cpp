@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "console/print.h"
+#include "evaluation/evaluate.h"
 #include "evaluation/pawn_hash.h"
 #include "platform/memory.h"
 #include "plovix/game_state.h"
@@ -16,9 +17,6 @@ namespace {
 
 // An emptied entry is of the oldest age, so that any search replaces it.
 constexpr uint32_t kOldestAge = 7;
-
-// Beyond this count the evaluation fades its scores towards the draw.
-constexpr int kFadingFiftyMoveCount = 80;
 
 LargeMemory table_memory;
 bool last_trojan_check = false;

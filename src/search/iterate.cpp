@@ -136,7 +136,7 @@ void InstallVariation(int ply, Side side) {
   HashStoreMove(root_tree.pos, side, move);
   MakeMove(root_tree, ply, move, side);
   InstallVariation(ply + 1, Enemy(side));
-  UnmakeMove(root_tree, ply, move, side);
+  UnmakeMove(root_tree, ply, side);
 }
 
 // The shorter the time for the move, the more often the clock is read.

@@ -63,7 +63,7 @@ int SortByExchange(SearchTree& tree, int ply) {
     }
     // Taking a more valuable man wins whatever follows.
     int key = move_order_values[Captured(move)] - move_order_values[Mover(move)];
-    if (key <= 0) key = Swap<side>(tree.pos, From(move), To(move));
+    if (key <= 0) key = Swap<side>(tree.pos, move);
     sound_moves += key >= 0;
     sorter.Add(move, key);
   }

@@ -1,10 +1,13 @@
-// How one move is searched: extensions, reductions, futility and the re-searches. The serial move
-// loop, the split one and the root all follow these rules.
+// How the moves of a node are searched: extensions, reductions, futility and the re-searches. The
+// serial move loop, the split one and the root all follow these rules.
 #pragma once
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
+#include "evaluation/evaluate.h"
+#include "position/checks.h"
 #include "position/make.h"
 #include "search/hash.h"
 #include "search/move_picker.h"
@@ -15,70 +18,6 @@
 
 namespace plovix {
 
-// Makes the move that the picker gave, unless it is illegal.
-template <Side side>
-[[gnu::always_inline]] inline bool TryMove(SearchTree& tree, int ply, Pick pick) {
-  tree.current_move[ply] = pick.move;
-  tree.picker_phase[ply] = pick.phase;
-  MakeMove<side>(tree, ply, pick.move);
-  PrefetchBucket(HashKey(tree.pos, Enemy(side)));
-  if (tree.in_check[ply] || !InCheck(tree.pos, side)) return true;
-  UnmakeMove<side>(tree, ply, pick.move);
-  return false;
-}
-
-// Extensions fade out between twice and four times the depth of the iteration, which ends long
-// series of checks. An only move costs little, and is always extended.
-inline int LimitExtension(int extension, int ply, bool only_reply) {
-  const int full = std::min(extension, kPly);
-  const int iteration = shared_data.iteration_depth;
-  if (ply <= 2 * iteration || only_reply) return full;
-  if (ply > 4 * iteration) return 0;
-  return (4 * iteration - ply) * full / (2 * iteration);
-}
-
-// A late quiet move is searched less deeply, unless it is that of a passed pawn.
-template <Side side>
-[[gnu::always_inline]] inline int Reduction(SearchTree& tree, const Node& node) {
-  ++tree.stats.reduce_candidates;
-  const MoveWord move = tree.current_move[node.ply];
-  const int reduction = reduce_value;
-  if (node.depth - reduction - kPly < reduce_min_depth || tree.in_check[node.ply] ||
-      !IsQuiet(move)) {
-    return 0;
-  }
-  if (Mover(move) == kPawn &&
-      (passed_pawn_mask[side][To(move)] & Pawns(tree.pos, Enemy(side))) == 0) {
-    return 0;
-  }
-  ++tree.stats.reductions_done;
-  return reduction;
-}
-
-// The depth that the move just made gains or loses. Notes whether it gives check.
-template <Side side>
-[[gnu::always_inline]] inline int SearchControl(SearchTree& tree, const Node& node) {
-  const int ply = node.ply;
-  const bool gives_check = tree.in_check[ply + 1] = InCheck(tree.pos, Enemy(side));
-  const bool only_reply =
-      tree.in_check[ply] && tree.move_list_start[ply + 1] - tree.move_list_start[ply] == 1;
-  int extension = 0;
-  if (node.threat) {
-    extension += ext_mate_threat;
-    ++tree.stats.mate_threat_extensions_done;
-  }
-  if (gives_check) {
-    extension += ext_check;
-    ++tree.stats.check_extensions_done;
-  }
-  if (only_reply) {
-    extension += ext_one_reply;
-    ++tree.stats.one_reply_extensions_done;
-  }
-  if (extension > 0) return LimitExtension(extension, ply, only_reply);
-  return tree.picker_phase[ply] == Phase::kRemaining ? -Reduction<side>(tree, node) : 0;
-}
-
 // The value for `side` of the position after its move at `ply`.
 template <Side side>
 [[gnu::always_inline]] inline int SearchReply(SearchTree& tree, int alpha, int beta, int depth,
@@ -87,54 +26,152 @@ template <Side side>
                        : -Quiesce<Enemy(side)>(tree, -beta, -alpha, ply + 1);
 }
 
-// The first move of a node gets the whole window.
-template <Side side>
-[[gnu::always_inline]] inline int SearchFirstMove(SearchTree& tree, const Node& node,
-                                                  int extension) {
-  const int depth = node.depth - kPly + extension;
-  const int value = SearchReply<side>(tree, node.alpha, node.beta, depth, node.ply);
-  if (extension >= 0 || depth < kPly || value <= node.alpha || Stopped(tree)) return value;
-  return SearchReply<side>(tree, node.alpha, node.beta, node.depth - kPly, node.ply);
-}
-
-// Near the leaves, a move that leaves the material far below alpha gets less depth, or none.
-template <Side side>
-[[gnu::always_inline]] inline int DepthAfterFutility(const SearchTree& tree, const Node& node,
-                                                     int depth) {
-  constexpr int kFirstFutilityPly = 5;
-  constexpr int kNearMate = kMateThreshold - 200;
-  if (node.depth >= 5 * kPly || node.ply < kFirstFutilityPly || tree.in_check[node.ply] ||
-      tree.in_check[node.ply + 1] || std::abs(node.alpha) >= kNearMate) {
-    return depth;
-  }
-  const int shortfall = node.alpha - SeenBy(side, tree.pos.material_evaluation);
-  if (node.depth < 3 * kPly) return shortfall >= (piece_values[kBishop] + 1) / 2 ? 0 : depth;
-  return shortfall >= (piece_values[kQueen] + 1) / 2 ? depth - kPly : depth;
-}
-
 enum class MoveLoop { kSerial, kSplit, kRoot };
 
-// A later move is first asked, cheaply, whether it beats alpha at all.
+// Serves one node, whose alpha the caller raises as the moves come in.
 template <Side side, MoveLoop loop>
-[[gnu::always_inline]] inline int SearchLaterMove(SearchTree& tree, const Node& node,
-                                                  int extension) {
-  const int alpha = node.alpha;
-  const int normal_depth = node.depth - kPly;
-  const int own_depth = normal_depth + extension;
-  const int scout_depth = DepthAfterFutility<side>(tree, node, own_depth);
-  int value = SearchReply<side>(tree, alpha, alpha + 1, scout_depth, node.ply);
-  if (value <= alpha || Stopped(tree)) return value;
+class MoveSearcher {
+ public:
+  [[gnu::always_inline]] MoveSearcher(SearchTree& tree, const Node& node)
+      : tree_(tree),
+        node_(node),
+        checks_(tree.pos, tree.ply_state[node.ply]),
+        in_check_(tree.in_check[node.ply]),
+        reduction_(reduce_value),
+        may_reduce_(!in_check_ && NormalDepth() - reduction_ >= reduce_min_depth) {}
 
-  // A cut-off at a split point throws other threads' work away, so there futility is verified too.
-  const bool shortened = (loop == MoveLoop::kSplit ? scout_depth : own_depth) < normal_depth;
-  if (shortened && scout_depth >= kPly) {
-    value = SearchReply<side>(tree, alpha, alpha + 1, normal_depth, node.ply);
+  [[gnu::always_inline]] bool IsLegal(MoveWord move) const {
+    return in_check_ || checks_.IsLegal(tree_, node_.ply, move);
   }
-  if (value <= alpha || value >= node.beta || Stopped(tree)) return value;
 
-  const int razored_depth = node.depth < 3 * kPly ? own_depth : scout_depth;
-  const int depth = loop == MoveLoop::kRoot ? own_depth : std::max(razored_depth, normal_depth);
-  return SearchReply<side>(tree, alpha, node.beta, depth, node.ply);
-}
+  // The first move gets the whole window.
+  [[gnu::always_inline]] int SearchFirst(Pick pick) {
+    tree_.current_move[node_.ply] = pick.move;
+    const bool gives_check = checks_.GivesCheck(tree_, node_.ply, pick.move);
+    const int depth = NormalDepth() + SearchControl(pick, gives_check);
+    Make(pick.move, gives_check);
+    int value = Reply(node_.beta, depth);
+    if (depth < NormalDepth() && depth >= kPly && BeatsAlpha(value)) {
+      value = Reply(node_.beta, NormalDepth());
+    }
+    UnmakeMove(tree_, node_.ply, side);
+    return value;
+  }
+
+  // A later move is first asked, cheaply, whether it beats alpha at all.
+  [[gnu::always_inline]] int SearchLater(Pick pick) {
+    tree_.current_move[node_.ply] = pick.move;
+    const bool gives_check = checks_.GivesCheck(tree_, node_.ply, pick.move);
+    const int depth = NormalDepth() + SearchControl(pick, gives_check);
+    if (!gives_check && IsHopeless(pick.move, depth)) return node_.alpha;
+    Make(pick.move, gives_check);
+    const int scout_depth = gives_check ? depth : DepthAfterFutility(depth);
+    int value = Reply(node_.alpha + 1, scout_depth);
+    if (BeatsAlpha(value)) value = SearchAgain(value, depth, scout_depth);
+    UnmakeMove(tree_, node_.ply, side);
+    return value;
+  }
+
+ private:
+  int NormalDepth() const { return node_.depth - kPly; }
+  bool BeatsAlpha(int value) const { return value > node_.alpha && !Stopped(tree_); }
+
+  [[gnu::always_inline]] int Reply(int beta, int depth) {
+    return SearchReply<side>(tree_, node_.alpha, beta, depth, node_.ply);
+  }
+
+  [[gnu::always_inline]] void Make(MoveWord move, bool gives_check) {
+    tree_.in_check[node_.ply + 1] = gives_check;
+    MakeMove<side>(tree_, node_.ply, move);
+    if (NormalDepth() >= kPly) PrefetchBucket(HashKey(tree_.pos, Enemy(side)));
+  }
+
+  // The depth that a move gains or loses.
+  [[gnu::always_inline]] int SearchControl(Pick pick, bool gives_check) {
+    if (node_.threat || gives_check || in_check_) {
+      if (const std::optional<int> extension = Extension(gives_check)) return *extension;
+    }
+    if (pick.phase != Phase::kRemaining) return 0;
+    ++tree_.stats.reduce_candidates;
+    if (!may_reduce_ || !IsQuiet(pick.move) || IsPassedPawnMove(pick.move)) return 0;
+    ++tree_.stats.reductions_done;
+    return -reduction_;
+  }
+
+  // Extensions fade out between twice and four times the depth of the iteration, which ends long
+  // series of checks. An only move costs little, and is always extended.
+  [[gnu::always_inline]] std::optional<int> Extension(bool gives_check) {
+    const int ply = node_.ply;
+    const bool only_reply =
+        in_check_ && tree_.move_list_start[ply + 1] - tree_.move_list_start[ply] == 1;
+    int sum = 0;
+    const auto extend_if = [&](bool reason, const Relaxed<int>& amount, uint64_t& counter) {
+      if (!reason) return;
+      sum += amount;
+      ++counter;
+    };
+    extend_if(node_.threat, ext_mate_threat, tree_.stats.mate_threat_extensions_done);
+    extend_if(gives_check, ext_check, tree_.stats.check_extensions_done);
+    extend_if(only_reply, ext_one_reply, tree_.stats.one_reply_extensions_done);
+    if (sum == 0) return std::nullopt;
+
+    const int full = std::min(sum, kPly);
+    const int iteration = shared_data.iteration_depth;
+    if (ply <= 2 * iteration || only_reply) return full;
+    return std::max(4 * iteration - ply, 0) * full / (2 * iteration);
+  }
+
+  bool IsPassedPawnMove(MoveWord move) const {
+    return Mover(move) == kPawn &&
+           (passed_pawn_mask[side][To(move)] & Pawns(tree_.pos, Enemy(side))) == 0;
+  }
+
+  // Near the leaves, a move that gives no check and leaves the material far below alpha gets less
+  // depth, or none.
+  [[gnu::always_inline]] int DepthAfterFutility(int depth) const {
+    constexpr int kFirstFutilityPly = 5;
+    constexpr int kNearMate = kMateThreshold - 200;
+    if (node_.depth >= 5 * kPly || node_.ply < kFirstFutilityPly || in_check_ ||
+        std::abs(node_.alpha) >= kNearMate) {
+      return depth;
+    }
+    const int shortfall = node_.alpha - SeenBy(side, tree_.pos.material_evaluation);
+    if (node_.depth < 3 * kPly) return shortfall >= (piece_values[kBishop] + 1) / 2 ? 0 : depth;
+    return shortfall >= (piece_values[kQueen] + 1) / 2 ? depth - kPly : depth;
+  }
+
+  // A quiet move into the quiescence search is answered by standing pat on a lazy evaluation, when
+  // alpha is far enough away. That is known beforehand for most such moves at once, so they are
+  // counted as the nodes that they would be, and never made.
+  [[gnu::always_inline]] bool IsHopeless(MoveWord move, int depth) {
+    if (!IsQuiet(move) || (depth >= kPly && DepthAfterFutility(depth) >= kPly)) return false;
+    if (!outlook_) outlook_ = ForeseeQuietMoves<side>(tree_, node_.ply);
+    if (node_.alpha < outlook_->hopeless_from || Contains(outlook_->telling_squares, From(move)) ||
+        Contains(outlook_->telling_squares, To(move))) {
+      return false;
+    }
+    CountNode(tree_);
+    ++tree_.stats.evaluations;
+    return true;
+  }
+
+  // The move has beaten alpha: first any lost depth is given back, then the window is opened.
+  [[gnu::always_inline]] int SearchAgain(int value, int depth, int scout_depth) {
+    // A cut-off at a split point throws other threads' work away, so there futility is doubted too.
+    const bool shortened = (loop == MoveLoop::kSplit ? scout_depth : depth) < NormalDepth();
+    if (shortened && scout_depth >= kPly) value = Reply(node_.alpha + 1, NormalDepth());
+    if (value >= node_.beta || !BeatsAlpha(value)) return value;
+    if (loop == MoveLoop::kRoot) return Reply(node_.beta, depth);
+    return Reply(node_.beta, std::max(node_.depth < 3 * kPly ? depth : scout_depth, NormalDepth()));
+  }
+
+  SearchTree& tree_;
+  const Node& node_;
+  const CheckMap<side> checks_;
+  const bool in_check_;
+  const int reduction_;
+  const bool may_reduce_;  // late quiet moves
+  std::optional<QuietOutlook> outlook_;
+};
 
 }  // namespace plovix

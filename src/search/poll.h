@@ -11,6 +11,11 @@ namespace plovix {
 
 inline constinit thread_local int nodes_until_check = 0;
 
+inline void CountNode(SearchTree& tree) {
+  ++tree.nodes_searched;
+  --nodes_until_check;
+}
+
 // Restarts the countdown, and returns true when the time is up.
 bool Poll(SearchTree& tree, int ply);
 

@@ -80,7 +80,7 @@ PonderResult SearchPredictedPosition() {
   shared_data.root_is_predicted = shared_data.pondering = shared_data.thinking = false;
 
   root_tree.ply_state[0] = game_state;
-  UnmakeMove(root_tree, 0, move, opponent);
+  UnmakeMove(root_tree, 0, opponent);
   if (!predicted) {
     last_opponent_move = previous_move;
     return PonderResult::kEnded;

@@ -23,24 +23,18 @@ MoveWord* SelectCaptures(SearchTree& tree, int ply, MoveWord* list) {
     const bool last_piece = PieceUnits(tree.pos, Enemy(side)) == piece_material_units[victim];
     if (move_order_values[victim] > move_order_values[Mover(move)] || last_piece) {
       sorter.Add(move, move_order_values[victim]);
-    } else if (const int gain = Swap<side>(tree.pos, From(move), To(move)); gain >= 0) {
+    } else if (const int gain = Swap<side>(tree.pos, move, -1); gain >= 0) {
       sorter.Add(move, gain);
     }
   }
   return sorter.end();
 }
 
-}  // namespace
-
+// For a side that cannot be content with standing pat.
 template <Side side>
-int Quiesce(SearchTree& tree, int alpha, int beta, int ply) {
-  if (ply >= kMaxPly) return beta;
-  ++tree.nodes_searched;
-  --nodes_until_check;
-
+[[gnu::noinline]] int SearchCaptures(SearchTree& tree, int alpha, int beta, int ply,
+                                     int stand_pat) {
   const int alpha_on_entry = alpha;
-  const int stand_pat = Evaluate<side>(tree, ply, alpha, beta);
-  if (stand_pat >= beta) return stand_pat;
   if (stand_pat > alpha) {
     alpha = stand_pat;
     EndPath(tree.pv[ply], ply - 1, PathSource::kSearch);
@@ -52,16 +46,25 @@ int Quiesce(SearchTree& tree, int alpha, int beta, int ply) {
   tree.move_list_start[ply + 1] = end;
 
   for (const MoveWord* next = list; next != end; ++next) {
-    const MoveWord move = tree.current_move[ply] = *next;
-    MakeMove<side>(tree, ply, move);
+    MakeMove<side>(tree, ply, tree.current_move[ply] = *next);
     const int value = -Quiesce<Enemy(side)>(tree, -beta, -alpha, ply + 1);
-    UnmakeMove<side>(tree, ply, move);
+    UnmakeMove(tree, ply, side);
     if (value >= beta) return value;
     alpha = std::max(alpha, value);
     if (tree.stop) return 0;
   }
   if (alpha != alpha_on_entry) BackUpLine(tree, ply);
   return end == list ? stand_pat : alpha;
+}
+
+}  // namespace
+
+template <Side side>
+[[gnu::noinline]] int Quiesce(SearchTree& tree, int alpha, int beta, int ply) {
+  if (ply >= kMaxPly) return beta;
+  CountNode(tree);
+  const int stand_pat = Evaluate<side>(tree, ply, alpha, beta);
+  return stand_pat >= beta ? stand_pat : SearchCaptures<side>(tree, alpha, beta, ply, stand_pat);
 }
 
 template int Quiesce<kWhite>(SearchTree&, int, int, int);

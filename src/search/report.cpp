@@ -64,7 +64,7 @@ std::string VariationText(SearchTree& tree, PathRecord& pv) {
     text += NumberBefore(ply) + " " + OutputMove(tree, pv.path[ply], ply, SideAt(ply));
     MakeMove(tree, ply, pv.path[ply], SideAt(ply));
   }
-  for (int ply = pv.pathl; ply >= 1; --ply) UnmakeMove(tree, ply, pv.path[ply], SideAt(ply));
+  for (int ply = pv.pathl; ply >= 1; --ply) UnmakeMove(tree, ply, SideAt(ply));
   if (pv.path_source == PathSource::kHashTable) text += " <HT>";
   if (pv.path_source == PathSource::kTablebase) text += " <EGTB>";
   return text;

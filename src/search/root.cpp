@@ -54,14 +54,11 @@ void Output(SearchTree& tree, RootMove& root_move, int value, int beta) {
 template <Side side>
 int SearchRootMoves(SearchTree& tree, Node node) {
   tree.in_check[1] = InCheck(tree.pos, side);
+  MoveSearcher<side, MoveLoop::kRoot> moves(tree, node);
   bool first = true;
   for (Pick pick; (pick = NextRootMove(tree)).phase != Phase::kNone; first = false) {
     const uint64_t nodes_before = tree.nodes_searched;
-    TryMove<side>(tree, 1, pick);
-    const int extension = SearchControl<side>(tree, node);
-    int value = first ? SearchFirstMove<side>(tree, node, extension)
-                      : SearchLaterMove<side, MoveLoop::kRoot>(tree, node, extension);
-    UnmakeMove<side>(tree, 1, pick.move);
+    const int value = first ? moves.SearchFirst(pick) : moves.SearchLater(pick);
     if (Stopped(tree)) return 0;
     FinishRootMove(tree, node, value, tree.nodes_searched - nodes_before);
     node.alpha = std::max(node.alpha, value);

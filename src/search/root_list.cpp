@@ -36,7 +36,7 @@ std::optional<int> TablebaseScore(int ply, Side side) {
 std::optional<int> TablebaseScoreAfter(MoveWord move, Side side) {
   MakeMove(root_tree, 1, move, side);
   const std::optional<int> score = TablebaseScore(2, Enemy(side));
-  UnmakeMove(root_tree, 1, move, side);
+  UnmakeMove(root_tree, 1, side);
   return score;
 }
 
@@ -66,7 +66,7 @@ int QuickScore(MoveWord move, Side side) {
   MakeMove(root_tree, 1, move, side);
   const int score =
       -(side == kWhite ? Quiesce<kBlack> : Quiesce<kWhite>)(root_tree, -kMate, kMate, 2);
-  UnmakeMove(root_tree, 1, move, side);
+  UnmakeMove(root_tree, 1, side);
   const bool under_promotion = Promotion(move) != kNoPiece && Promotion(move) != kQueen;
   return score - (under_promotion ? kUnderPromotionPenalty : 0);
 }

@@ -130,20 +130,18 @@ int MateOrStalemate(SearchTree& tree, const Node& node) {
 }
 
 template <Side side>
-[[gnu::always_inline]] inline int SearchMoves(SearchTree& tree, Node node) {
+[[gnu::noinline]] int SearchMoves(SearchTree& tree, Node node) {
   const int ply = node.ply;
   const int alpha_on_entry = node.alpha;
+  MoveSearcher<side, MoveLoop::kSerial> moves(tree, node);
   bool first = true;
   StartPicking(tree, ply);
   for (Pick pick; (pick = PickMove<side>(tree, ply)).phase != Phase::kNone;) {
-    if (!TryMove<side>(tree, ply, pick)) {
+    if (!moves.IsLegal(pick.move)) {
       ++tree.nodes_searched;
       continue;
     }
-    const int extension = SearchControl<side>(tree, node);
-    const int value = first ? SearchFirstMove<side>(tree, node, extension)
-                            : SearchLaterMove<side, MoveLoop::kSerial>(tree, node, extension);
-    UnmakeMove<side>(tree, ply, pick.move);
+    const int value = first ? moves.SearchFirst(pick) : moves.SearchLater(pick);
     if (Stopped(tree)) return 0;
     if (value >= node.beta) {
       tree.stats.fail_high_first_move += first;
@@ -171,8 +169,8 @@ template <Side side>
 
 template <Side side>
 int Search(SearchTree& tree, int alpha, int beta, int depth, int ply, NullMove null_move) {
-  ++tree.nodes_searched;
-  if (--nodes_until_check <= 0 && Poll(tree, ply)) return 0;
+  CountNode(tree);
+  if (nodes_until_check <= 0 && Poll(tree, ply)) return 0;
   if (ply >= kMaxPly) return beta;
 
   Node node{alpha, beta, depth, ply, false};

@@ -155,12 +155,11 @@ void ReturnRootMove(MoveWord move) {
 template <Side side>
 int SearchSMP(SearchTree& block, Node node) {
   const int ply = node.ply;
+  MoveSearcher<side, MoveLoop::kSplit> moves(block, node);
   for (Pick pick; !Stopped(block) && (pick = TakeMove<side>(block, ply)).phase != Phase::kNone;) {
     const uint64_t nodes_before = block.nodes_searched;
-    if (!TryMove<side>(block, ply, pick)) continue;
-    const int extension = SearchControl<side>(block, node);
-    const int value = SearchLaterMove<side, MoveLoop::kSplit>(block, node, extension);
-    UnmakeMove<side>(block, ply, pick.move);
+    if (!moves.IsLegal(pick.move)) continue;
+    const int value = moves.SearchLater(pick);
     if (Stopped(block)) {
       if (ply == 1) ReturnRootMove(pick.move);
       break;

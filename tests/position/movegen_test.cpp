@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "plovix/game_state.h"
+#include "position/checks.h"
 #include "position/make.h"
 #include "position/perft.h"
 #include "position/setboard.h"
@@ -65,6 +66,22 @@ TEST(Generators, EvasionsAreTheLegalRepliesToACheck) {
   });
 }
 
+template <Side side>
+void ExpectChecksForeseen() {
+  const CheckMap<side> checks(root_tree.pos, root_tree.ply_state[0]);
+  for (const MoveWord move : GenerateMoves(root_tree, 0, side)) {
+    const bool legal = IsLegal(root_tree, 0, side, move);
+    EXPECT_TRUE(InCheck(root_tree.pos, side) || checks.IsLegal(root_tree, 0, move) == legal);
+    EXPECT_TRUE(!legal ||
+                checks.GivesCheck(root_tree, 0, move) == GivesCheck(root_tree, 0, side, move));
+  }
+}
+
+TEST(CheckMap, ForeseesWhatMakingTheMoveShows) {
+  ForRandomPositions(
+      60, [] { wtm == kWhite ? ExpectChecksForeseen<kWhite>() : ExpectChecksForeseen<kBlack>(); });
+}
+
 TEST(MakeMove, KeepsEveryFieldTrueAndUnmakingRestoresThem) {
   ForRandomPositions(12, [] {
     const Position before = root_tree.pos;
@@ -72,7 +89,7 @@ TEST(MakeMove, KeepsEveryFieldTrueAndUnmakingRestoresThem) {
     for (const MoveWord move : GenerateMoves(root_tree, 0, wtm)) {
       MakeMove(root_tree, 0, move, wtm);
       ValidatePosition(root_tree, 1, move, "test");
-      UnmakeMove(root_tree, 0, move, wtm);
+      UnmakeMove(root_tree, 0, wtm);
       ASSERT_TRUE(root_tree.pos == before) << FenText(RootSetup(), 1);
       ASSERT_EQ(root_tree.repetition_index, keys_before);
     }
@@ -130,7 +147,10 @@ TEST(Swap, PlaysOutTheExchange) {
   };
   for (const auto& [fen, from, to, gain] : cases) {
     SetUpFen(fen);
-    EXPECT_EQ(Swap<kWhite>(root_tree.pos, from, to), gain) << fen;
+    const Board& board = root_tree.pos.board;
+    const MoveWord move = EncodeMove(from, to, PieceOfCode(board[from]), PieceOfCode(board[to]));
+    EXPECT_EQ(Swap<kWhite>(root_tree.pos, move), gain) << fen;
+    EXPECT_EQ(Swap<kWhite>(root_tree.pos, move, -1), std::max(gain, -1)) << fen;
   }
 }
 

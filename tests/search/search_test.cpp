@@ -41,7 +41,7 @@ class SearchTest : public testing::Test {
     if (!VerifyMove(root_tree, ply, side, move)) return false;
     MakeMove(root_tree, ply, move, side);
     const bool legal = IsLegalFrom(ply + 1, Enemy(side));
-    UnmakeMove(root_tree, ply, move, side);
+    UnmakeMove(root_tree, ply, side);
     return legal;
   }
 

@@ -86,7 +86,7 @@ CommandResult RunGeneratorTest(const CommandLine& /*line*/) {
     const MoveList moves = GenerateMoves(root_tree, 0, wtm);
     for (const MoveWord move : moves) {
       MakeMove(root_tree, 0, move, wtm);
-      UnmakeMove(root_tree, 0, move, wtm);
+      UnmakeMove(root_tree, 0, wtm);
     }
     return moves.count;
   });
