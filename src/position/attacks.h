@@ -69,21 +69,24 @@ Bitboard Attacks(Square from, Bitboard occupied) {
   return king_attack_table[from];
 }
 
-// The men of both sides that attack a square.
+// The sliders, and all the men, of both sides that attack a square.
+inline Bitboard SlidersTo(const Position& pos, Square square, Bitboard occupied) {
+  return (BishopAttacks(square, occupied) & pos.bishops_queens) |
+         (RookAttacks(square, occupied) & pos.rooks_queens);
+}
+
 inline Bitboard AttacksTo(const Position& pos, Square square, Bitboard occupied) {
   return (pawn_attack_table[kBlack][square] & Pawns(pos, kWhite)) |
          (pawn_attack_table[kWhite][square] & Pawns(pos, kBlack)) |
          (knight_attack_table[square] & (Knights(pos, kWhite) | Knights(pos, kBlack))) |
-         (BishopAttacks(square, occupied) & pos.bishops_queens) |
-         (RookAttacks(square, occupied) & pos.rooks_queens) |
-         (king_attack_table[square] & (King(pos, kWhite) | King(pos, kBlack)));
+         (king_attack_table[square] & (King(pos, kWhite) | King(pos, kBlack))) |
+         SlidersTo(pos, square, occupied);
 }
 
 // Whether a man of `side` attacks the square.
 inline bool Attacked(const Position& pos, Square square, Side side, Bitboard occupied) {
-  const Bitboard sliders = (BishopAttacks(square, occupied) & pos.bishops_queens) |
-                           (RookAttacks(square, occupied) & pos.rooks_queens);
-  return ((sliders & Men(pos, side)) | (pawn_attack_table[Enemy(side)][square] & Pawns(pos, side)) |
+  return ((SlidersTo(pos, square, occupied) & Men(pos, side)) |
+          (pawn_attack_table[Enemy(side)][square] & Pawns(pos, side)) |
           (knight_attack_table[square] & Knights(pos, side)) |
           (king_attack_table[square] & King(pos, side))) != 0;
 }
@@ -100,8 +103,7 @@ inline bool InCheck(const Position& pos, Side side) {
 // are pinned, the enemy's can discover a check.
 inline Bitboard PinnedOnKing(const Position& pos, Side side) {
   const Square king = pos.king_square[side];
-  const Bitboard sliders = Men(pos, Enemy(side)) & ((RookAttacks(king, 0) & pos.rooks_queens) |
-                                                    (BishopAttacks(king, 0) & pos.bishops_queens));
+  const Bitboard sliders = SlidersTo(pos, king, 0) & Men(pos, Enemy(side));
   Bitboard shields = 0;
   for (const Square slider : Squares(sliders)) {
     const Bitboard between = between_mask[king][slider] & Occupied(pos);

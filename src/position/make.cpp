@@ -5,6 +5,7 @@
 namespace plovix {
 
 void MakeMove(SearchTree& tree, int ply, MoveWord move, Side side) {
+  SavePosition(tree, ply);
   side == kWhite ? MakeMove<kWhite>(tree, ply, move) : MakeMove<kBlack>(tree, ply, move);
 }
 

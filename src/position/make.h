@@ -94,7 +94,13 @@ template <Side side>
 
 }  // namespace make_detail
 
-// The move must be one that the generators would write here. Writes the state of ply + 1.
+// Keeps the position for UnmakeMove. Once is enough for all the moves of a node.
+[[gnu::always_inline]] inline void SavePosition(SearchTree& tree, int ply) {
+  make_detail::Copy(tree.pos, tree.save_position[ply]);
+}
+
+// After SavePosition, makes a move that the generators would write here, and writes the state of
+// ply + 1.
 template <Side side>
 [[gnu::always_inline]] inline void MakeMove(SearchTree& tree, int ply, MoveWord move) {
   using namespace make_detail;
@@ -104,7 +110,6 @@ template <Side side>
   const Square to = To(move);
   const Piece piece = Mover(move);
 
-  Copy(pos, tree.save_position[ply]);
   uint64_t key = pos.hash_key;
   tree.repetition_list[side][tree.repetition_index[side]++] = key;
 
@@ -148,7 +153,7 @@ template <Side side>
   }
 }
 
-// The same, for callers that learn the side at run time.
+// Both steps in one, for callers that are in no hurry.
 void MakeMove(SearchTree& tree, int ply, MoveWord move, Side side);
 
 // Takes back the move that `side` made at that ply.

@@ -1,7 +1,9 @@
 #include "position/perft.h"
 
 #include <algorithm>
+#include <span>
 
+#include "position/checks.h"
 #include "position/make.h"
 #include "position/movegen.h"
 
@@ -15,12 +17,17 @@ uint64_t CountLeaves(SearchTree& tree, int ply, int depth, MoveWord* list) {
   if (std::any_of(list, end, [](MoveWord move) { return Captured(move) == kKing; })) return 0;
   end = GenerateNonCaptures<side>(tree, ply, end);
 
+  const CheckMap<side> checks(tree.pos, tree.ply_state[ply]);
+  const bool in_check = InCheck(tree.pos, side);
   uint64_t leaves = 0;
-  for (const MoveWord* next = list; next != end; ++next) {
-    const MoveWord move = *next;
+  SavePosition(tree, ply);
+  for (const MoveWord move : std::span(list, end)) {
     MakeMove<side>(tree, ply, move);
-    leaves += depth > 1 ? CountLeaves<Enemy(side)>(tree, ply + 1, depth - 1, end)
-                        : !InCheck(tree.pos, side);
+    if (depth > 1) {
+      leaves += CountLeaves<Enemy(side)>(tree, ply + 1, depth - 1, end);
+    } else if ((!in_check && !checks.MayExposeKing(move)) || !InCheck(tree.pos, side)) {
+      ++leaves;
+    }
     UnmakeMove(tree, ply, side);
   }
   return leaves;

@@ -62,14 +62,10 @@ struct Exchange {
 }  // namespace
 
 template <Side side>
-int PlayOutExchange(const Position& pos, MoveWord move, int floor) {
+int PlayOutExchange(const Position& pos, MoveWord move, Bitboard attackers, int floor) {
   const Square to = To(move);
   const int gain = swap_values[pos.board[to] + kKing];
   const Bitboard occupied = Occupied(pos) ^ SquareBit(From(move));
-  // A king opens no line by moving.
-  const Bitboard attackers = AttacksTo(pos, to, occupied | King(pos, side));
-  if ((attackers & Men(pos, Enemy(side))) == 0) return gain;
-
   Exchange exchange{pos,   to,    occupied, attackers, move_order_values[Mover(move)],
                     -gain, -gain, -floor};
   for (;;) {
@@ -80,7 +76,7 @@ int PlayOutExchange(const Position& pos, MoveWord move, int floor) {
   }
 }
 
-template int PlayOutExchange<kWhite>(const Position&, MoveWord, int);
-template int PlayOutExchange<kBlack>(const Position&, MoveWord, int);
+template int PlayOutExchange<kWhite>(const Position&, MoveWord, Bitboard, int);
+template int PlayOutExchange<kBlack>(const Position&, MoveWord, Bitboard, int);
 
 }  // namespace plovix

@@ -38,7 +38,9 @@ class MoveSearcher {
         checks_(tree.pos, tree.ply_state[node.ply]),
         in_check_(tree.in_check[node.ply]),
         reduction_(reduce_value),
-        may_reduce_(!in_check_ && NormalDepth() - reduction_ >= reduce_min_depth) {}
+        may_reduce_(!in_check_ && NormalDepth() - reduction_ >= reduce_min_depth) {
+    SavePosition(tree, node.ply);
+  }
 
   [[gnu::always_inline]] bool IsLegal(MoveWord move) const {
     return in_check_ || checks_.IsLegal(tree_, node_.ply, move);

@@ -1,9 +1,7 @@
 #include "search/quiesce.h"
 
-#include "evaluation/evaluate.h"
 #include "position/make.h"
 #include "search/move_picker.h"
-#include "search/poll.h"
 #include "search/variation.h"
 
 namespace plovix {
@@ -30,7 +28,8 @@ MoveWord* SelectCaptures(SearchTree& tree, int ply, MoveWord* list) {
   return sorter.end();
 }
 
-// For a side that cannot be content with standing pat.
+}  // namespace
+
 template <Side side>
 [[gnu::noinline]] int SearchCaptures(SearchTree& tree, int alpha, int beta, int ply,
                                      int stand_pat) {
@@ -45,6 +44,7 @@ template <Side side>
   if (end == nullptr) return beta;  // the move that led here was illegal
   tree.move_list_start[ply + 1] = end;
 
+  if (end != list) SavePosition(tree, ply);
   for (const MoveWord* next = list; next != end; ++next) {
     MakeMove<side>(tree, ply, tree.current_move[ply] = *next);
     const int value = -Quiesce<Enemy(side)>(tree, -beta, -alpha, ply + 1);
@@ -57,17 +57,7 @@ template <Side side>
   return end == list ? stand_pat : alpha;
 }
 
-}  // namespace
-
-template <Side side>
-[[gnu::noinline]] int Quiesce(SearchTree& tree, int alpha, int beta, int ply) {
-  if (ply >= kMaxPly) return beta;
-  CountNode(tree);
-  const int stand_pat = Evaluate<side>(tree, ply, alpha, beta);
-  return stand_pat >= beta ? stand_pat : SearchCaptures<side>(tree, alpha, beta, ply, stand_pat);
-}
-
-template int Quiesce<kWhite>(SearchTree&, int, int, int);
-template int Quiesce<kBlack>(SearchTree&, int, int, int);
+template int SearchCaptures<kWhite>(SearchTree&, int, int, int, int);
+template int SearchCaptures<kBlack>(SearchTree&, int, int, int, int);
 
 }  // namespace plovix

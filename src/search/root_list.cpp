@@ -64,8 +64,8 @@ int QuickScore(MoveWord move, Side side) {
   constexpr int kUnderPromotionPenalty = 50;
   root_tree.current_move[1] = move;
   MakeMove(root_tree, 1, move, side);
-  const int score =
-      -(side == kWhite ? Quiesce<kBlack> : Quiesce<kWhite>)(root_tree, -kMate, kMate, 2);
+  const int score = -(side == kWhite ? Quiesce<kBlack>(root_tree, -kMate, kMate, 2)
+                                     : Quiesce<kWhite>(root_tree, -kMate, kMate, 2));
   UnmakeMove(root_tree, 1, side);
   const bool under_promotion = Promotion(move) != kNoPiece && Promotion(move) != kQueen;
   return score - (under_promotion ? kUnderPromotionPenalty : 0);
