@@ -18,7 +18,8 @@ inline constexpr MoveWord kMoveBits = (1 << 21) - 1;
 
 constexpr MoveWord EncodeMove(Square from, Square to, Piece piece, Piece captured = kNoPiece,
                               Piece promotion = kNoPiece) {
-  return static_cast<MoveWord>(from | to << 6 | piece << 12 | captured << 15 | promotion << 18);
+  return static_cast<MoveWord>(from + (to << 6) + (piece << 12) + (captured << 15) +
+                               (promotion << 18));
 }
 
 constexpr Square From(MoveWord move) { return static_cast<Square>(move & 63); }

@@ -28,16 +28,16 @@ int Tropism(EvalContext& context, const ByDistance& pressure) {
   const Bitboard field = king_attack_table[king];
   const Bitboard pieces = pos.bitboards[side][piece];
   const Bitboard blockers = Occupied(pos) ^ (pieces | Queens(pos, side));
-  int distances = 0;
+  int score = 0;
   for (const Square square : Squares(pieces)) {
     int distance = distance_table[king][square];
     if constexpr (piece == kBishop || piece == kRook) {
       if ((Attacks<piece>(square, blockers) & field) != 0) distance = 1;
     }
     context.eval_side_sums[side] += pressure[distance];
-    distances += distance;
+    score += 7 - 2 * distance;
   }
-  return 7 * pos.piece_count[side][piece] - 2 * distances;
+  return score;
 }
 
 // The rim is worse with few ways back, many enemy pawns about and the enemy king far away.
@@ -125,6 +125,7 @@ int RookFileScore(const Position& pos, const PawnHashEntry& pawns) {
 template <Side side>
 int RooksBehindPassers(const Position& pos, const PawnHashEntry& pawns) {
   int count = 0;
+#pragma GCC unroll 2
   for (const Side owner : kSides) {
     for (const Square rook : Squares(Rooks(pos, side) & SquaresOf(pawns.passed_files[owner]))) {
       if ((forward_ray[owner][rook] & Pawns(pos, owner)) != 0) ++count;

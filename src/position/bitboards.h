@@ -43,12 +43,16 @@ class InScanOrder {
   constexpr InScanOrder begin() const { return *this; }
   constexpr std::default_sentinel_t end() const { return {}; }
   constexpr bool operator==(std::default_sentinel_t /*end*/) const { return left_ == 0; }
-  constexpr Square operator*() const { return MostAdvanced(side, left_); }
-  constexpr void operator++() {
-    left_ = side == kWhite ? left_ ^ SquareBit(MSB(left_)) : left_ & (left_ - 1);
-  }
+  constexpr Square operator*() const { return static_cast<Square>(Next()); }
+  constexpr void operator++() { left_ &= side == kWhite ? (Bitboard{1} << Next()) - 1 : left_ - 1; }
 
  private:
+  // As wide as an address, which spares a conversion wherever the square is an index.
+  constexpr size_t Next() const {
+    return side == kWhite ? 63 ^ static_cast<size_t>(__builtin_clzll(left_))
+                          : static_cast<size_t>(__builtin_ctzll(left_));
+  }
+
   Bitboard left_;
 };
 

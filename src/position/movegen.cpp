@@ -32,9 +32,10 @@ Piece EnemyOn(const Position& pos, Square square) {
 template <Side side, Targets kind>
 [[gnu::always_inline]] inline MoveWord* AddMoves(const Position& pos, Piece piece, Square from,
                                                  Bitboard targets, MoveWord* list) {
+  const MoveWord departure = EncodeMove(from, 0, piece);
   for (const Square to : InScanOrder<side>(targets)) {
-    *list++ =
-        EncodeMove(from, to, piece, kind == Targets::kAny ? EnemyOn<side>(pos, to) : kNoPiece);
+    const Piece captured = kind == Targets::kAny ? EnemyOn<side>(pos, to) : kNoPiece;
+    *list++ = departure + EncodeMove(0, to, kNoPiece, captured);
   }
   return list;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 #include "evaluation/evaluate.h"
@@ -38,7 +39,8 @@ class MoveSearcher {
         checks_(tree.pos, tree.ply_state[node.ply]),
         in_check_(tree.in_check[node.ply]),
         reduction_(reduce_value),
-        may_reduce_(!in_check_ && NormalDepth() - reduction_ >= reduce_min_depth) {
+        may_reduce_(!in_check_ && NormalDepth() - reduction_ >= reduce_min_depth),
+        futility_margin_(FutilityMargin()) {
     SavePosition(tree, node.ply);
   }
 
@@ -67,7 +69,7 @@ class MoveSearcher {
     const int depth = NormalDepth() + SearchControl(pick, gives_check);
     if (!gives_check && IsHopeless(pick.move, depth)) return node_.alpha;
     Make(pick.move, gives_check);
-    const int scout_depth = gives_check ? depth : DepthAfterFutility(depth);
+    const int scout_depth = gives_check || depth < kPly ? depth : DepthAfterFutility(depth);
     int value = Reply(node_.alpha + 1, scout_depth);
     if (BeatsAlpha(value)) value = SearchAgain(value, depth, scout_depth);
     UnmakeMove(tree_, node_.ply, side);
@@ -128,18 +130,21 @@ class MoveSearcher {
            (passed_pawn_mask[side][To(move)] & Pawns(tree_.pos, Enemy(side))) == 0;
   }
 
+  int FutilityMargin() const {
+    constexpr int kFirstFutilityPly = 5;
+    if (node_.depth >= 5 * kPly || node_.ply < kFirstFutilityPly || in_check_) {
+      return std::numeric_limits<int>::max();
+    }
+    return (piece_values[node_.depth < 3 * kPly ? kBishop : kQueen] + 1) / 2;
+  }
+
   // Near the leaves, a move that gives no check and leaves the material far below alpha gets less
   // depth, or none.
   [[gnu::always_inline]] int DepthAfterFutility(int depth) const {
-    constexpr int kFirstFutilityPly = 5;
     constexpr int kNearMate = kMateThreshold - 200;
-    if (node_.depth >= 5 * kPly || node_.ply < kFirstFutilityPly || in_check_ ||
-        std::abs(node_.alpha) >= kNearMate) {
-      return depth;
-    }
     const int shortfall = node_.alpha - SeenBy(side, tree_.pos.material_evaluation);
-    if (node_.depth < 3 * kPly) return shortfall >= (piece_values[kBishop] + 1) / 2 ? 0 : depth;
-    return shortfall >= (piece_values[kQueen] + 1) / 2 ? depth - kPly : depth;
+    if (shortfall < futility_margin_ || std::abs(node_.alpha) >= kNearMate) return depth;
+    return node_.depth < 3 * kPly ? 0 : depth - kPly;
   }
 
   // A quiet move into the quiescence search is answered by standing pat on a lazy evaluation, when
@@ -173,6 +178,7 @@ class MoveSearcher {
   const bool in_check_;
   const int reduction_;
   const bool may_reduce_;  // late quiet moves
+  const int futility_margin_;
   std::optional<QuietOutlook> outlook_;
 };
 

@@ -113,7 +113,7 @@ template <Side side>
 }
 
 template <Side side>
-int ExactValue(SearchTree& tree, const Node& node) {
+int ExactValue(SearchTree& tree, Node node) {
   const PathRecord& line = tree.pv[node.ply];
   const MoveWord best = line.path[node.ply];
   BackUpLine(tree, node.ply);
@@ -130,7 +130,8 @@ int MateOrStalemate(SearchTree& tree, const Node& node) {
 }
 
 template <Side side>
-[[gnu::noinline]] int SearchMoves(SearchTree& tree, Node node) {
+[[gnu::noinline]] int SearchMoves(SearchTree& tree, const Node& entered) {
+  Node node = entered;  // a copy of its own, which the compiler can keep in registers
   const int ply = node.ply;
   const int alpha_on_entry = node.alpha;
   MoveSearcher<side, MoveLoop::kSerial> moves(tree, node);
