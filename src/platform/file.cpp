@@ -50,6 +50,24 @@ bool File::ReadLine(std::string& line) {
   return c != EOF || !line.empty();
 }
 
+std::optional<size_t> File::ReadAt(uint64_t offset, std::span<uint8_t> bytes) const {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t count =
+        pread(fileno(get()), &bytes[done], bytes.size() - done, static_cast<off_t>(offset + done));
+    if (count == 0) break;
+    if (count < 0 && errno != EINTR) return std::nullopt;
+    if (count > 0) done += count;
+  }
+  return done;
+}
+
+std::optional<uint64_t> File::Size() const {
+  struct stat status {};
+  if (fstat(fileno(get()), &status) != 0) return std::nullopt;
+  return status.st_size;
+}
+
 void File::Write(std::string_view text) {
   if (!text.empty()) std::fwrite(text.data(), 1, text.size(), get());
 }
@@ -102,6 +120,12 @@ bool WriteWholeFile(const std::string& path, std::string_view text) {
   ReplacementFile replacement(path);
   if (replacement) replacement.file().Write(text);
   return replacement.Commit();
+}
+
+std::string JoinPath(std::string_view directory, std::string_view name) {
+  std::string path(directory);
+  if (!path.empty() && !path.ends_with('/')) path += '/';
+  return path.append(name);
 }
 
 bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -34,6 +36,10 @@ class File {
   // Takes a line of any length, without its line feed and with blanks for carriage returns and zero
   // bytes. False at the end of the file.
   bool ReadLine(std::string& line);
+
+  // Both bypass the stream's buffer. Nothing on an error; fewer bytes at the end of the file.
+  std::optional<size_t> ReadAt(uint64_t offset, std::span<uint8_t> bytes) const;
+  std::optional<uint64_t> Size() const;
 
   // A failed write is remembered, and reported by Flush and Close.
   void Write(std::string_view text);
@@ -73,6 +79,9 @@ class ReplacementFile {
 
 // Writes a file whole, or not at all.
 [[nodiscard]] bool WriteWholeFile(const std::string& path, std::string_view text);
+
+// An empty directory is the working directory.
+std::string JoinPath(std::string_view directory, std::string_view name);
 
 bool FileExists(const std::string& path);
 
