@@ -7,6 +7,7 @@
 #include "frontend/commands/game_commands.h"
 #include "frontend/commands/protocol_commands.h"
 #include "frontend/commands/search_commands.h"
+#include "frontend/commands/tablebase_commands.h"
 #include "frontend/commands/time_commands.h"
 #include "frontend/tools/bench.h"
 #include "platform/process.h"
@@ -58,7 +59,7 @@ constexpr Command kCommands[] = {
 //  {"book",        Match::kExact,         WhileBusy::kRun,     BookCommand},
 //  {"create",      Match::kSecondWord,    WhileBusy::kRefuse,  BookCommand},
     {"channel",     Match::kPrefix,        WhileBusy::kRun,     SetChannel},
-//  {"cache",       Match::kPrefix,        WhileBusy::kRefuse,  SetCacheSize},
+    {"cache",       Match::kPrefix,        WhileBusy::kRefuse,  SetCacheSize},
     {"clock",       Match::kPrefix,        WhileBusy::kRun,     SetClocks},
     {"computer",    Match::kPrefix,        WhileBusy::kRun,     PlayComputer},
     {"display",     Match::kPrefix,        WhileBusy::kRun,     Display},
@@ -69,7 +70,7 @@ constexpr Command kCommands[] = {
     {"echo",        Match::kPrefix,        WhileBusy::kRun,     Ignore},
     {"title",       Match::kPrefix,        WhileBusy::kRun,     Ignore},
 //  {"edit",        Match::kThreeLetters,  WhileBusy::kRefuse,  EditBoard},
-//  {"egtb",        Match::kPrefix,        WhileBusy::kRefuse,  UseTablebases},
+    {"egtb",        Match::kPrefix,        WhileBusy::kRefuse,  UseTablebases},
     {"end",         Match::kPrefix,        WhileBusy::kStop,    Quit},
     {"quit",        Match::kPrefix,        WhileBusy::kStop,    Quit},
     {"eot",         Match::kPrefix,        WhileBusy::kRun,     Ignore},
