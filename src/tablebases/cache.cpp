@@ -108,8 +108,8 @@ CacheEntry* TakeEntry() {
   return std::exchange(lru.free_entries, lru.free_entries->lru_next);
 }
 
-// A byte counts the moves to mate down from 126 and up from -126. The two codes beyond those are
-// for the longest mates that a byte can tell.
+// A byte counts the moves to mate down from 126 and up from -126; 127 is no answer. The codes -128
+// and -127 stand for the win and the loss at which the count would reach 0.
 constexpr int kByteValueBase = 32640;
 
 int ValueOfByte(int8_t byte) {

@@ -8,7 +8,8 @@
 namespace plovix {
 namespace {
 
-// The fixed part of the header, which begins with the compressor's banner. Numbers are big-endian.
+// The fixed part of the header; numbers are big-endian. It begins with the compressor's banner,
+// which only the checksum looks at.
 constexpr size_t kHeaderLengthAt = 64;
 constexpr size_t kBlockBitsAt = 70;
 constexpr size_t kDistanceCountAt = 71;
