@@ -9,7 +9,9 @@
 #include "frontend/commands/search_commands.h"
 #include "frontend/commands/tablebase_commands.h"
 #include "frontend/commands/time_commands.h"
+#include "frontend/tools/annotate.h"
 #include "frontend/tools/bench.h"
+#include "frontend/tools/test_suite.h"
 #include "platform/process.h"
 #include "plovix/settings.h"
 #include "plovix/shared_data.h"
@@ -44,9 +46,9 @@ constexpr Command kCommands[] = {
     {"adaptive",    Match::kPrefix,        WhileBusy::kRun,     SetAdaptiveSizes},
     {"alarm",       Match::kPrefix,        WhileBusy::kRun,     SetAlarm},
     {"analyze",     Match::kPrefix,        WhileBusy::kRefuse,  StartAnalysis},
-//  {"annotate",    Match::kPrefix,        WhileBusy::kRefuse,  AnnotateGames},
-//  {"annotateh",   Match::kPrefix,        WhileBusy::kRefuse,  AnnotateGames},
-//  {"annotatet",   Match::kPrefix,        WhileBusy::kRefuse,  AnnotateGames},
+    {"annotate",    Match::kPrefix,        WhileBusy::kRefuse,  Annotate},
+    {"annotateh",   Match::kPrefix,        WhileBusy::kRefuse,  Annotate},
+    {"annotatet",   Match::kPrefix,        WhileBusy::kRefuse,  Annotate},
     {"ansi",        Match::kPrefix,        WhileBusy::kRun,     SetAnsi},
     {"batch",       Match::kPrefix,        WhileBusy::kRun,     SetBatch},
     {"beep",        Match::kPrefix,        WhileBusy::kRun,     IgnoreUnderXboard},
@@ -153,7 +155,7 @@ constexpr Command kCommands[] = {
     {"surplus",     Match::kPrefix,        WhileBusy::kRun,     SetSurplus},
     {"swindle",     Match::kPrefix,        WhileBusy::kRun,     SetSwindle},
 //  {"tags",        Match::kPrefix,        WhileBusy::kRun,     ShowTags},
-//  {"test",        Match::kPrefix,        WhileBusy::kRefuse,  RunTestSuite},
+    {"test",        Match::kPrefix,        WhileBusy::kRefuse,  RunTestSuite<Option>},
     {"time",        Match::kPrefix,        WhileBusy::kRun,     SetTime},
     {"timebook",    Match::kPrefix,        WhileBusy::kRun,     SetTimebook},
     {"timeleft",    Match::kPrefix,        WhileBusy::kRun,     SetTimeLeft},

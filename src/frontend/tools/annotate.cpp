@@ -1,0 +1,167 @@
+#include "frontend/tools/annotate.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "book/book_file.h"
+#include "console/print.h"
+#include "frontend/interrupt.h"
+#include "frontend/tools/annotation_writer.h"
+#include "frontend/tools/fresh_search.h"
+#include "game/game.h"
+#include "game/pgn_reader.h"
+#include "game/pgn_tags.h"
+#include "plovix/game_state.h"
+#include "plovix/shared_data.h"
+#include "position/setboard.h"
+#include "search/settings.h"
+
+namespace plovix {
+namespace {
+
+struct MoveRange {
+  int first;
+  int last;
+
+  bool Holds(int number) const { return first <= number && number <= last; }
+};
+
+// "10-20", or "10" for the rest of the game.
+MoveRange ParseMoveRange(const std::string& word) {
+  constexpr int kLastMove = 999;
+  const size_t dash = word.find('-');
+  const bool has_last = dash != std::string::npos && IsDigit(word[dash + 1]);
+  return {ToInt(word), has_last ? ToInt(word.substr(dash + 1)) : kLastMove};
+}
+
+const AnnotationForm& FormFor(const std::string& keyword) {
+  if (keyword == "annotateh") return kHtmlForm;
+  return keyword == "annotatet" ? kTexForm : kPlainForm;
+}
+
+// Whose moves are annotated in the game whose tags were just read. Complains if nobody's are.
+std::optional<BySide<bool>> ChooseSides(const AnnotationTerms& terms) {
+  const std::string& players = terms.players;
+  const bool both = players == "wb" || players == "bw";
+  BySide<bool> sides{};
+  sides[kWhite] = terms.NamesPlayer() ? Mentions(pgn_white, players) : both || players == "w";
+  sides[kBlack] =
+      terms.NamesPlayer() ? !sides[kWhite] && Mentions(pgn_black, players) : both || players == "b";
+  if (sides[kWhite] || sides[kBlack]) return sides;
+  Print(kAlways, terms.NamesPlayer() ? "Player name doesn't match any PGN name tag, retry\n"
+                                     : "invalid color specification, retry\n");
+  return std::nullopt;
+}
+
+// One run over a file.
+struct Annotator {
+  PgnReader& reader;
+  AnnotationWriter& writer;
+  Analyst analyst;
+  MoveRange range;
+
+  // False when a game has none of the players asked for.
+  bool AnnotateGames(const AnnotationTerms& terms) {
+    while (writer.Flush() && !LineIsWaiting() && reader.NextGame()) {
+      if (!SetUpGame()) continue;
+      writer.OpenGame();
+      const std::optional<BySide<bool>> sides = ChooseSides(terms);
+      if (!sides) {
+        writer.AbandonGame();
+        return false;
+      }
+      AnnotateMoves(*sides);
+      writer.CloseGame();
+    }
+    return true;
+  }
+
+  bool SetUpGame() {
+    if (!reader.start()) {
+      Print(kAlways, "ERROR.  illegal FEN tag, game skipped (line %d)\n", reader.line_number());
+      return false;
+    }
+    SetBoard(*reader.start());
+    reader.Tag("FEN") ? BeginGameFromRoot() : BeginGame();
+    return true;
+  }
+
+  // After a command has stopped the searches the game is still copied to its end, to fit its
+  // result.
+  void AnnotateMoves(BySide<bool> sides) {
+    for (PgnItem item = reader.ReadPGN(); item == PgnItem::kMove && writer.Flush();) {
+      const MoveWord move = MoveJustRead();
+      if (move == kNoMove) {
+        Print(kAlways, "ERROR.  move %s is illegal, rest of game skipped (line %d)\n",
+              reader.text().c_str(), reader.line_number());
+        return;
+      }
+      const std::string text = OutputMove(root_tree, move, 0, wtm);
+      Print(kAlways, "%s%s\n", TurnLabel().c_str(), text.c_str());
+      writer.WriteMove(text);
+      if (sides[wtm] && range.Holds(shared_data.move_number)) {
+        writer.WriteAnalysis(analyst.Judge(move));
+      }
+      while ((item = reader.ReadPGN(Suggestions::kReport)) == PgnItem::kSuggestion) {
+        AnnotateSuggestion();
+      }
+      writer.FinishMove();
+      PlayMove(move);
+    }
+  }
+
+  void AnnotateSuggestion() {
+    const MoveWord move = MoveJustRead();
+    if (move == kNoMove) return;
+    if (const auto line = analyst.FollowSuggestion(move)) writer.WriteSuggestion(*line);
+  }
+
+  MoveWord MoveJustRead() const { return ReadNextMove(root_tree, reader.text(), 0, wtm); }
+};
+
+void AnnotateFile(const Words& words, File& input, File& output, const AnnotationForm& form) {
+  const AnnotationTerms terms{.players = words[2],
+                              .margin = RoundToInt(ToDouble(words[4]) * piece_values[kPawn]),
+                              .time = std::max(RoundToInt(ToDouble(words[5]) * 100), 0)};
+  const int nmoves = words.size() > 6 ? ToInt(words[6]) : 1;
+  const ScopedValue annotating(annotate_mode, true);
+  const ScopedValue no_swindles(swindle_mode, false);
+  // The book would answer with a move of its own, whichever move the search was to judge.
+  [[maybe_unused]] const SuspendedBooks no_books;
+  ponder_enabled = false;
+
+  PgnReader reader(input);
+  AnnotationWriter writer(output, form, terms);
+  Annotator annotator{reader, writer, {terms.margin, terms.time, nmoves}, ParseMoveRange(words[3])};
+  if (annotator.AnnotateGames(terms)) shared_data.search_time_limit = 0;
+  if (LineIsWaiting()) Print(kAlways, "annotation stopped.\n");
+}
+
+}  // namespace
+
+CommandResult Annotate(const CommandLine& line) {
+  const Words words = line.Whole();
+  if (words.size() < 6) {
+    Write("usage: annotate <file> <color> <moves> <margin> <time> [nmoves]\n");
+    return CommandResult::kDone;
+  }
+  File input = File::Open(words[1], "r");
+  if (!input) {
+    Print(kAlways, "unable to open %s for input\n", words[1].c_str());
+    return CommandResult::kDone;
+  }
+  const AnnotationForm& form = FormFor(words[0]);
+  const std::string name = words[1] + form.suffix;
+  File output = File::Open(name, "w");
+  if (!output) {
+    Print(kAlways, "unable to open %s for output\n", name.c_str());
+    return CommandResult::kDone;
+  }
+  output.Write(form.header(name));
+  AnnotateFile(words, input, output, form);
+  output.Write(form.footer);
+  if (!output.Close()) Print(kAlways, "ERROR.  unable to write %s\n", name.c_str());
+  return CommandResult::kDone;
+}
+
+}  // namespace plovix
