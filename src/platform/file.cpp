@@ -14,12 +14,6 @@ namespace {
 
 constexpr mode_t kNewFileMode = 0666;
 
-std::FILE* AsStream(int descriptor) {
-  std::FILE* stream = descriptor < 0 ? nullptr : fdopen(descriptor, "r+");
-  if (stream == nullptr && descriptor >= 0) close(descriptor);
-  return stream;
-}
-
 }  // namespace
 
 File File::Open(const std::string& path, const char* mode) {
@@ -29,8 +23,14 @@ File File::Open(const std::string& path, const char* mode) {
   return file;
 }
 
+File File::Adopt(int descriptor, const char* mode) {
+  File file(descriptor < 0 ? nullptr : fdopen(descriptor, mode));
+  if (!file && descriptor >= 0) close(descriptor);
+  return file;
+}
+
 File File::Claim(const std::string& path, bool& in_use) {
-  File file(AsStream(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kNewFileMode)));
+  File file = Adopt(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kNewFileMode), "r+");
   in_use = file && flock(fileno(file.get()), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
   if (!file || in_use || ftruncate(fileno(file.get()), 0) != 0) return {};
   return file;
@@ -96,8 +96,8 @@ ReplacementFile::ReplacementFile(const std::string& path) : path_(path) {
   if (path_.empty()) return;
   const std::string temporary = path_ + "." + std::to_string(getpid()) + ".tmp";
   unlink(temporary.c_str());
-  file_ =
-      File(AsStream(open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode)));
+  file_ = File::Adopt(open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode),
+                      "r+");
   if (!file_) return;
   temporary_path_ = temporary;
   if (exists) fchmod(fileno(file_.get()), status.st_mode & ACCESSPERMS);

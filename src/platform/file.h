@@ -47,12 +47,16 @@ class File {
   bool Close();
 
  private:
+  friend class NamedPipes;
   friend class ReplacementFile;
 
   struct Closer {
     void operator()(std::FILE* stream) const { std::fclose(stream); }
   };
   explicit File(std::FILE* stream) : stream_(stream) {}
+
+  // Takes over what the system's open returned, be it a failure.
+  static File Adopt(int descriptor, const char* mode);
 
   std::unique_ptr<std::FILE, Closer> stream_;
 };

@@ -1,0 +1,114 @@
+#include "epdkit/files.h"
+
+#include <filesystem>
+
+#include "epdkit/moves.h"
+#include "platform/clock.h"
+#include "platform/file.h"
+
+namespace plovix {
+namespace {
+
+FileResult ReadRecords(File& input, const RecordAction& action) {
+  for (std::string line; input.ReadLine(line);) {
+    std::optional<EpdRecord> record = EPDDecode(line);
+    if (!record || !action(*record)) return FileResult::kFailed;
+  }
+  return std::ferror(input.get()) == 0 ? FileResult::kDone : FileResult::kFailed;
+}
+
+bool HoldsVariation(std::string_view opcode) { return opcode == "pv" || opcode == "sv"; }
+
+bool HoldsMoves(std::string_view opcode) {
+  return opcode == "am" || opcode == "bm" || opcode == "pm" || opcode == "sm" ||
+         HoldsVariation(opcode);
+}
+
+bool RepairMoves(Setup setup, Operation& operation) {
+  for (Operand& operand : operation.operands) {
+    const MoveWord move = EPDSANDecodeAux(setup, operand.text);
+    if (move == kNoMove) return false;
+    operand = {EPDSANEncode(setup, move)};
+    if (HoldsVariation(operation.opcode)) EPDExecuteUpdate(setup, move);
+  }
+  return true;
+}
+
+bool Repair(EpdRecord& record) {
+  const std::optional<Setup> setup = EPDRealize(record);
+  for (Operation& operation : record.operations) {
+    if (HoldsMoves(operation.opcode) && !(setup && RepairMoves(*setup, operation))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+FileResult ForEachRecord(const std::string& path, const RecordAction& action) {
+  File input = File::Open(path, "r");
+  return input ? ReadRecords(input, action) : FileResult::kNoInput;
+}
+
+FileResult RewriteRecords(const std::string& from, const std::string& to,
+                          const RecordAction& action) {
+  File input = File::Open(from, "r");
+  if (!input) return FileResult::kNoInput;
+  if (std::error_code error; std::filesystem::equivalent(from, to, error)) {
+    return FileResult::kSameFile;
+  }
+  File output = File::Open(to, "w");
+  if (!output) return FileResult::kNoOutput;
+  const FileResult result = ReadRecords(input, [&](EpdRecord& record) {
+    if (!action(record)) return false;
+    output.Write(EPDEncode(record) + '\n');
+    return output.Flush();
+  });
+  return output.Close() ? result : FileResult::kFailed;
+}
+
+std::optional<EpdRecord> RecordOnLine(const std::string& path, int line_number) {
+  File input = File::Open(path, "r");
+  std::string line;
+  for (int read = 0; read < line_number; ++read) {
+    if (!input || !input.ReadLine(line)) return std::nullopt;
+  }
+  return EPDDecode(line);
+}
+
+FileResult EPDNormalizeFile(const std::string& from, const std::string& to) {
+  return RewriteRecords(from, to, [](EpdRecord& record) {
+    EPDNormalize(record);
+    return true;
+  });
+}
+
+FileResult EPDPurgeOpFile(const std::string& opcode, const std::string& from,
+                          const std::string& to) {
+  return RewriteRecords(from, to, [&](EpdRecord& record) {
+    record.Drop(opcode);
+    return true;
+  });
+}
+
+FileResult EPDRepairFile(const std::string& from, const std::string& to) {
+  return RewriteRecords(from, to, Repair);
+}
+
+FileResult EPDEnumerateFile(int depth, const std::string& from, const std::string& to,
+                            uint64_t& total) {
+  if (depth < 0 || depth > kMaxPly) return FileResult::kFailed;
+  return RewriteRecords(from, to, [&](EpdRecord& record) {
+    const std::optional<Setup> setup = EPDRealize(record);
+    if (!setup) return false;
+    const ClockStamp start = ReadClock();
+    const uint64_t count = EPDEnumerate(*setup, depth);
+    total += count;
+    record.SetNumber("acd", depth);
+    record.SetNumber("acn", static_cast<int64_t>(count));
+    record.SetNumber("acs", CentisecondsSince(start) / 100);
+    EPDNormalize(record);
+    return true;
+  });
+}
+
+}  // namespace plovix
