@@ -20,15 +20,15 @@ std::string TagLine(const std::string& name, std::string_view value) {
   return line + "\"]\n";
 }
 
-std::string SetUpTags(const Setup& start) {
-  const std::string fen = FenText(start, 1);
+std::string SetUpTags(const EpdGame& game) {
+  const std::string fen = FenText(game.start, game.first_move_number);
   return fen == kStartFen ? "" : TagLine("SetUp", "1") + TagLine("FEN", fen);
 }
 
 std::string Movetext(const EpdGame& game) {
   std::vector<std::string> words;
   Setup setup = game.start;
-  int move_number = 1;
+  int move_number = game.first_move_number;
   for (const MoveWord move : game.moves) {
     if (setup.to_move == kWhite) {
       words.push_back(std::to_string(move_number) + '.');
@@ -75,7 +75,7 @@ std::string EPDPGNGenSTR(const EpdGame& game) {
 }
 
 std::string EPDPGNHistory(const EpdGame& game) {
-  return EPDPGNGenSTR(game) + SetUpTags(game.start) + '\n' + Movetext(game) + '\n';
+  return EPDPGNGenSTR(game) + SetUpTags(game) + '\n' + Movetext(game) + '\n';
 }
 
 std::string FillLines(const std::vector<std::string>& words) {

@@ -19,6 +19,7 @@ struct EpdGame {
                                                          "?", "?", "*"};
   std::string termination = "*";
   Setup start = StartPosition();
+  int first_move_number = 1;
   std::vector<MoveWord> moves;  // all legal
 };
 

@@ -15,6 +15,7 @@
 #include "frontend/game_files.h"
 #include "frontend/interrupt.h"
 #include "frontend/new_game.h"
+#include "frontend/tools/epd_commands.h"
 #include "game/game.h"
 #include "platform/nodes.h"
 #include "platform/process.h"
@@ -73,7 +74,7 @@ void RunRcFile(Stage stage) {
 void Initialize() {
   InitializePositionTables();
   BeginGame();
-  // The EPD commands are initialised here.
+  EGInit();
   OpenBookFiles();
   OpenGameFiles();
   if (!ResizeHashTable(kDefaultHashBuckets) || !ResizePawnHashTable(kDefaultPawnHashEntries) ||
@@ -112,7 +113,7 @@ void StartUp(const std::vector<std::string>& arguments) {
   RunRcFile(Stage::kBeforeFiles);
   Initialize();
   RunArguments(arguments, Stage::kReady);
-  // The EPD commands are accepted from here on.
+  epd_enabled = true;
   RunRcFile(Stage::kReady);
   starting_up = false;
 

@@ -128,6 +128,13 @@ std::string JoinPath(std::string_view directory, std::string_view name) {
   return path.append(name);
 }
 
+bool AppendToFile(const std::string& path, std::string_view text) {
+  File file = File::Open(path, "a");
+  if (!file) return false;
+  file.Write(text);
+  return file.Close();
+}
+
 bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 void BlankControlCharacters(std::string& line) {

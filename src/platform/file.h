@@ -87,6 +87,9 @@ class ReplacementFile {
 // An empty directory is the working directory.
 std::string JoinPath(std::string_view directory, std::string_view name);
 
+// False unless all of the text has reached the end of the file, which is made if need be.
+[[nodiscard]] bool AppendToFile(const std::string& path, std::string_view text);
+
 bool FileExists(const std::string& path);
 
 // Turns the characters that no reader of text lines wants to see into blanks.

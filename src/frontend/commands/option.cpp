@@ -12,6 +12,7 @@
 #include "frontend/tools/annotate.h"
 #include "frontend/tools/bench.h"
 #include "frontend/tools/test_suite.h"
+#include "frontend/tools/epd_commands.h"
 #include "platform/process.h"
 #include "plovix/settings.h"
 #include "plovix/shared_data.h"
@@ -203,7 +204,11 @@ bool IsBlankOrComment(const CommandLine& line) { return line.size() == 0 || line
 CommandResult Option(std::string_view text) {
   const CommandLine line(text);
   if (IsBlankOrComment(line)) return CommandResult::kDone;
-  // The EPD commands are offered the line here.
+  if (epd_enabled && EGCommandCheck(text)) {
+    if (Searching()) return CommandResult::kRefused;
+    EGCommand(text);
+    return CommandResult::kDone;
+  }
   if (text.starts_with('!')) {
     // Under an interface the line may come from a stranger on a server.
     if (!xboard_mode) RunShellCommand(line.text().substr(1));
