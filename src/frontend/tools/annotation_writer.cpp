@@ -31,7 +31,7 @@ std::string FormatPV(const PathRecord& line, MoveNumbers numbers) {
     if (side == kBlack) ++number;
   }
   for (int ply = line.pathl; ply >= 1; --ply) {
-    UnmakeMove(root_tree, ply, line.path[ply], side_at(ply));
+    UnmakeMove(root_tree, ply, side_at(ply));
   }
   return text;
 }
