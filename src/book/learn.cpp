@@ -1,0 +1,120 @@
+#include "book/learn.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
+#include <vector>
+
+#include "book/book_file.h"
+#include "console/print.h"
+#include "console/words.h"
+#include "plovix/shared_data.h"
+
+namespace plovix {
+namespace {
+
+constexpr size_t kMaxLearnEntries = 63;
+constexpr int kSamples = 10;
+constexpr float kSmallestLesson = 0.0001F;  // a learn value below this counts as not set
+
+struct LearnEntry {
+  int32_t cluster_offset;
+  uint64_t key;
+  int alternatives;
+
+  bool HadChoice() const { return alternatives > 1; }
+};
+
+struct Sample {
+  int value;
+  int depth;
+};
+
+std::vector<LearnEntry> book_learn_list;
+std::array<Sample, kSamples> learn_samples;
+
+// Where the scores were heading: the best if they rose, the worst if they fell.
+Sample Trend(std::span<const Sample> samples, int depth) {
+  const auto best = std::ranges::max_element(samples, {}, &Sample::value);
+  const auto worst = std::ranges::min_element(samples, {}, &Sample::value);
+  Sample trend = {(best >= worst ? best : worst)->value, depth};
+  for (const Sample& sample : samples) {
+    if (sample.value == trend.value) trend.depth = std::max(trend.depth, sample.depth);
+  }
+  return trend;
+}
+
+// The later a choice was made, the more of the amount it answers for.
+void Spread(int amount) {
+  const auto choices = std::ranges::count_if(book_learn_list, &LearnEntry::HadChoice);
+  if (choices == 0) return;
+  int choices_made = 0;
+  for (const LearnEntry& entry : book_learn_list) {
+    if (entry.HadChoice()) ++choices_made;
+    const float weight = static_cast<float>(amount) / 100 * static_cast<float>(choices_made) /
+                         static_cast<float>(choices);
+    std::optional<BookCluster> cluster = book_file->BookClusterIn(entry.cluster_offset);
+    BookRecord* record = cluster ? cluster->Find(entry.key) : nullptr;
+    if (record == nullptr) return;
+    float& value = record->learn_value;
+    value = std::abs(value) >= kSmallestLesson ? (value + weight) / 2 : weight;
+    if (!book_file->BookClusterOut(*cluster)) return;
+  }
+}
+
+}  // namespace
+
+void RememberBookMove() {
+  if (book_learn_list.size() == kMaxLearnEntries) return;
+  book_learn_list.push_back({book_cluster_offset, book_move_key, book_move_count});
+}
+
+void ClearBookLearnList() { book_learn_list.clear(); }
+
+void LearnBook(LearnMode mode, int value, int depth) {
+  const int kind = mode == LearnMode::kResult ? kResultLearning : kBookLearning;
+  const int moves = shared_data.moves_out_of_book;
+  if (!book_file || book_file->read_only() || (learning & kind) == 0 || moves < 1) return;
+  if (mode == LearnMode::kSearch && moves != kSamples + 1) {
+    if (moves <= kSamples) learn_samples[moves - 1] = {value, depth};
+    return;
+  }
+  Print(kGeneral, "LearnBook() executed\n");
+  learning &= ~kind;
+  if (moves < 2) return;
+  if (mode == LearnMode::kResult) {
+    Spread(value);
+    return;
+  }
+  const Sample trend = Trend(std::span(learn_samples).first(std::min(moves, kSamples)), depth);
+  const int amount = LearnFunction(trend.value, trend.depth, own_rating - opponent_rating);
+  Spread(SeenBy(shared_data.engine_side, amount));
+}
+
+int LearnFunction(int score, int depth, int rating_difference) {
+  // From much the weaker player to much the stronger, in steps of 200 rating points.
+  constexpr int kSteps = 5;
+  constexpr float kAhead[] = {0.25, 0.2, 0.15, 0.1, 0.05, 0.025, 0.012, 0.006, 0.003, 0.001, 0};
+  constexpr float kBehind[] = {0.00625, 0.0125, 0.025, 0.05, 0.075, 0.1,
+                               0.15,    0.2,    0.25,  0.3,  0.35};
+  const int step = std::clamp(rating_difference / 200, -kSteps, kSteps) + kSteps;
+  const float factor =
+      (score < 0 ? kBehind : kAhead)[step] * static_cast<float>(std::clamp(depth, 0, 19));
+  return RoundToInt(static_cast<float>(std::clamp(score, -600, 600)) * factor);
+}
+
+void ClearLearning() {
+  if (!book_file) return;
+  for (int slot = 0; slot < kBookSlots; ++slot) {
+    std::optional<BookCluster> cluster = book_file->ReadSlot(slot);
+    if (!cluster) continue;
+    for (BookRecord& record : cluster->records) record.learn_value = 0;
+    if (!book_file->BookClusterOut(*cluster)) {
+      Print(kAlways, "ERROR!  book file is damaged or can not be written.\n");
+      return;
+    }
+  }
+}
+
+}  // namespace plovix
