@@ -214,22 +214,22 @@ void OpenBookFiles() {
   }
   if (book_file && book_file->VersionStamp() < kOldestReadableStamp) {
     Print(kAlways, "\nERROR!  book.bin not made by version 20.17 or later\n");
-    CloseBooksInUse();
+    CloseBookFiles();
   }
 }
 
-void CloseBookFiles() {
+void CloseAllBookFiles() {
   book_file = starter_book_file = normal_starter = computer_starter = nullptr;
 }
 
-void CloseBooksInUse() {
+void CloseBookFiles() {
   if (normal_starter == starter_book_file) normal_starter = nullptr;
   if (computer_starter == starter_book_file) computer_starter = nullptr;
   book_file = starter_book_file = nullptr;
 }
 
-void ChooseStarterBook(Starter starter) {
-  const bool special = starter == Starter::kComputer && computer_starter;
+void ChooseStarterBook(StarterBook book) {
+  const bool special = book == StarterBook::kComputer && computer_starter;
   starter_book_file = special ? computer_starter : normal_starter;
 }
 

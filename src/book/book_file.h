@@ -125,30 +125,14 @@ void OpenBookFiles();
 // Only the main book and the normal starter book, and whatever their version.
 void OpenMainBooks();
 
-// A file that is closed does not come back with the choice of a starter book.
+// The two in use, or every one. A closed file does not come back with a choice of starter book.
 void CloseBookFiles();
-void CloseBooksInUse();
+void CloseAllBookFiles();
 
-enum class Starter { kNormal, kComputer };
-void ChooseStarterBook(Starter starter);
+enum class StarterBook { kNormal, kComputer };
+void ChooseStarterBook(StarterBook book);
 
 // Puts a new file to use as the main book, and as any starter book that it has replaced on disk.
 void AdoptBook(const std::string& path, const File& replaced);
-
-// No book is in use for as long as this object lives.
-class SuspendedBooks {
- public:
-  SuspendedBooks() = default;
-  ~SuspendedBooks() {
-    book_file = main_;
-    starter_book_file = starter_;
-  }
-  SuspendedBooks(const SuspendedBooks&) = delete;
-  SuspendedBooks& operator=(const SuspendedBooks&) = delete;
-
- private:
-  std::shared_ptr<BookFile> main_ = std::move(book_file);
-  std::shared_ptr<BookFile> starter_ = std::move(starter_book_file);
-};
 
 }  // namespace plovix

@@ -34,15 +34,17 @@ struct Sample {
 std::vector<LearnEntry> book_learn_list;
 std::array<Sample, kSamples> learn_samples;
 
-// Where the scores were heading: the best if they rose, the worst if they fell.
-Sample Trend(std::span<const Sample> samples, int depth) {
+// The lesson, for White, of where the scores were heading: to the best of them or to the worst.
+int AmountOfSamples(int depth) {
+  const auto samples =
+      std::span(learn_samples).first(std::min(shared_data.moves_out_of_book, kSamples));
   const auto best = std::ranges::max_element(samples, {}, &Sample::value);
   const auto worst = std::ranges::min_element(samples, {}, &Sample::value);
-  Sample trend = {(best >= worst ? best : worst)->value, depth};
+  const int value = (best >= worst ? best : worst)->value;
   for (const Sample& sample : samples) {
-    if (sample.value == trend.value) trend.depth = std::max(trend.depth, sample.depth);
+    if (sample.value == value) depth = std::max(depth, sample.depth);
   }
-  return trend;
+  return SeenBy(shared_data.engine_side, LearnFunction(value, depth, own_rating - opponent_rating));
 }
 
 // The later a choice was made, the more of the amount it answers for.
@@ -63,6 +65,13 @@ void Spread(int amount) {
   }
 }
 
+void LearnBook(int kind, int amount) {
+  if (!book_file || book_file->read_only() || (learning & kind) == 0) return;
+  Print(kGeneral, "LearnBook() executed\n");
+  learning &= ~kind;
+  if (shared_data.moves_out_of_book >= 2) Spread(amount);
+}
+
 }  // namespace
 
 void RememberBookMove() {
@@ -72,24 +81,18 @@ void RememberBookMove() {
 
 void ClearBookLearnList() { book_learn_list.clear(); }
 
-void LearnBook(LearnMode mode, int value, int depth) {
-  const int kind = mode == LearnMode::kResult ? kResultLearning : kBookLearning;
+void LearnFromSearch(int value, int depth) {
   const int moves = shared_data.moves_out_of_book;
-  if (!book_file || book_file->read_only() || (learning & kind) == 0 || moves < 1) return;
-  if (mode == LearnMode::kSearch && moves != kSamples + 1) {
-    if (moves <= kSamples) learn_samples[moves - 1] = {value, depth};
-    return;
-  }
-  Print(kGeneral, "LearnBook() executed\n");
-  learning &= ~kind;
-  if (moves < 2) return;
-  if (mode == LearnMode::kResult) {
-    Spread(value);
-    return;
-  }
-  const Sample trend = Trend(std::span(learn_samples).first(std::min(moves, kSamples)), depth);
-  const int amount = LearnFunction(trend.value, trend.depth, own_rating - opponent_rating);
-  Spread(SeenBy(shared_data.engine_side, amount));
+  if (moves >= 1 && moves <= kSamples) learn_samples[moves - 1] = {value, depth};
+  if (moves == kSamples + 1) LearnBook(kBookLearning, AmountOfSamples(depth));
+}
+
+void LearnFromLeftGame() {
+  if (shared_data.moves_out_of_book >= 1) LearnBook(kBookLearning, AmountOfSamples(0));
+}
+
+void LearnFromResult(int result) {
+  if (shared_data.moves_out_of_book >= 1) LearnBook(kResultLearning, result);
 }
 
 int LearnFunction(int score, int depth, int rating_difference) {

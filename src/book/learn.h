@@ -16,7 +16,7 @@ inline int own_rating = 2500;
 inline int opponent_rating = 2500;
 
 // What a won game teaches, in centipawns.
-inline constexpr int kWinLearnValue = 300;
+inline constexpr int kWonGame = 300;
 
 // About the move that the probe gave last.
 inline int32_t book_cluster_offset = 0;  // of the last cluster read from the main book
@@ -27,13 +27,14 @@ inline int book_move_count = 0;  // the book moves that it was chosen from
 void RememberBookMove();
 void ClearBookLearnList();
 
-enum class LearnMode {
-  kSearch,    // after a move out of book, with the value and depth of its search
-  kGameLeft,  // learns now from the searches so far
-  kResult,    // the value is the result, for White
-};
+// After every move out of book. The eleventh ends the sampling, and the book learns.
+void LearnFromSearch(int value, int depth);
 
-void LearnBook(LearnMode mode, int value = 0, int depth = 0);
+// Learns from the searches so far, if the game ends before that.
+void LearnFromLeftGame();
+
+// `result` is seen from White's side.
+void LearnFromResult(int result);
 
 // What a score is worth as a lesson: more when deep, and when the ratings made it unlikely.
 int LearnFunction(int score, int depth, int rating_difference);

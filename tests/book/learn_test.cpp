@@ -28,7 +28,7 @@ class BookLearning : public BookTest {
     shared_data.moves_out_of_book = 0;
     for (const int value : values) {
       ++shared_data.moves_out_of_book;
-      LearnBook(LearnMode::kSearch, value, 10);
+      LearnFromSearch(value, 10);
     }
   }
 
@@ -60,7 +60,7 @@ TEST_F(BookLearning, LearnsWhereTheScoresWereHeading) {
     ClearLearning();
     const std::string output = OutputOf([&, &values = values] {
       PlayGame({2}, values);
-      LearnBook(LearnMode::kGameLeft);
+      LearnFromLeftGame();
     });
     EXPECT_EQ(output, "LearnBook() executed\n");
     EXPECT_EQ(Learned()[0], lesson) << values[0];
@@ -69,15 +69,15 @@ TEST_F(BookLearning, LearnsWhereTheScoresWereHeading) {
 
 TEST_F(BookLearning, SpreadsOverTheChoicesAndAveragesWithWhatWasKnown) {
   PlayGame({1, 1, 1, 1}, {0, 0});
-  LearnBook(LearnMode::kResult, 300);
+  LearnFromResult(300);
   EXPECT_EQ(Learned(), (std::vector<float>{0, 0, 0, 0}));
   PlayGame({1, 3, 1, 2}, {0, -100});
-  LearnBook(LearnMode::kResult, 300);
-  LearnBook(LearnMode::kResult, -300);
+  LearnFromResult(300);
+  LearnFromResult(-300);
   EXPECT_EQ(Learned(), (std::vector<float>{0, 1.5, 1.5, 3}));
   shared_data.engine_side = kBlack;
   shared_data.moves_out_of_book = 2;
-  LearnBook(LearnMode::kGameLeft);
+  LearnFromLeftGame();
   EXPECT_EQ(Learned(), (std::vector<float>{0, 1, 1, 2}));
 }
 
@@ -92,7 +92,7 @@ TEST_F(BookLearning, NeverWritesToABookThatIsReadOnlyOrDamagedAnywhere) {
     const auto access = bytes == sound ? BookFile::Access::kRead : BookFile::Access::kUpdate;
     book_file = BookFile::Open(directory_.Put("book.bin", bytes), access);
     PlayGame({2}, {0, 0});
-    LearnBook(LearnMode::kResult, 300);
+    LearnFromResult(300);
     EXPECT_TRUE(OutputOf(ClearLearning).starts_with("ERROR"));
     EXPECT_TRUE(directory_.Get("book.bin") == bytes);
   }

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "book/probe.h"
 #include "console/diagram.h"
 #include "console/format.h"
 #include "console/print.h"
 #include "evaluation/pawn_hash.h"
 #include "frontend/announce.h"
+#include "frontend/commands/book_commands.h"
 #include "frontend/commands/time_commands.h"
 #include "game/game.h"
 #include "plovix/settings.h"
@@ -65,14 +65,6 @@ void SwitchDisplayOption(const std::string& word) {
 }
 
 }  // namespace
-
-void ReportBookWeights() {
-  Print(kGeneral,
-        "frequency (freq)..............%4.2f\n"
-        "static evaluation (eval)......%4.2f\n"
-        "learning (learn)..............%4.2f\n",
-        book_weight_freq, book_weight_eval, book_weight_learn);
-}
 
 CommandResult Display(const CommandLine& line) {
   if (line.size() < 2) {

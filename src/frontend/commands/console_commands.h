@@ -21,6 +21,4 @@ CommandResult ShowInfo(const CommandLine& line);
 // The engine claims the game when the opponent's flag falls.
 inline bool time_forfeit_mode = false;
 
-void ReportBookWeights();
-
 }  // namespace plovix

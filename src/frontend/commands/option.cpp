@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "frontend/commands/book_commands.h"
 #include "frontend/commands/console_commands.h"
 #include "frontend/commands/file_commands.h"
 #include "frontend/commands/game_commands.h"
+#include "frontend/commands/opponent_commands.h"
 #include "frontend/commands/protocol_commands.h"
 #include "frontend/commands/search_commands.h"
 #include "frontend/commands/tablebase_commands.h"
@@ -58,9 +60,9 @@ constexpr Command kCommands[] = {
     {"white",       Match::kExact,         WhileBusy::kRefuse,  GiveMoveTo<kWhite>},
     {"black",       Match::kExact,         WhileBusy::kRefuse,  GiveMoveTo<kBlack>},
     {"bogus",       Match::kPrefix,        WhileBusy::kRun,     IgnoreUnderXboard},
-//  {"bookw",       Match::kExact,         WhileBusy::kRun,     SetBookWeight},
-//  {"book",        Match::kExact,         WhileBusy::kRun,     BookCommand},
-//  {"create",      Match::kSecondWord,    WhileBusy::kRefuse,  BookCommand},
+    {"bookw",       Match::kExact,         WhileBusy::kRun,     SetBookWeight},
+    {"book",        Match::kExact,         WhileBusy::kRun,     BookUp},
+    {"create",      Match::kSecondWord,    WhileBusy::kRun,     BookUp},
     {"channel",     Match::kPrefix,        WhileBusy::kRun,     SetChannel},
     {"cache",       Match::kPrefix,        WhileBusy::kRefuse,  SetCacheSize},
     {"clock",       Match::kPrefix,        WhileBusy::kRun,     SetClocks},
@@ -97,9 +99,9 @@ constexpr Command kCommands[] = {
     {"input",       Match::kPrefix,        WhileBusy::kRefuse,  InputFile},
     {"info",        Match::kPrefix,        WhileBusy::kRun,     ShowInfo},
     {"kibitz",      Match::kPrefix,        WhileBusy::kRun,     SetKibitz},
-//  {"learn",       Match::kPrefix,        WhileBusy::kRun,     SetLearning},
+    {"learn",       Match::kPrefix,        WhileBusy::kRun,     SetLearning},
     {"level",       Match::kPrefix,        WhileBusy::kRun,     SetLevel},
-//  {"list",        Match::kPrefix,        WhileBusy::kRun,     EditOpponentList},
+    {"list",        Match::kPrefix,        WhileBusy::kRun,     EditOpponentList},
 //  {"load",        Match::kPrefix,        WhileBusy::kRefuse,  LoadPosition},
     {"log",         Match::kPrefix,        WhileBusy::kRun,     LogCommand},
     {"smpgroup",    Match::kPrefix,        WhileBusy::kRun,     SetThreadGroup},
@@ -110,7 +112,7 @@ constexpr Command kCommands[] = {
     {"smproot",     Match::kPrefix,        WhileBusy::kRun,     SetRootSplit},
     {"mn",          Match::kPrefix,        WhileBusy::kRun,     RenumberMoves},
     {"mode",        Match::kPrefix,        WhileBusy::kRun,     SetMode},
-//  {"name",        Match::kPrefix,        WhileBusy::kRun,     NameOpponent},
+    {"name",        Match::kPrefix,        WhileBusy::kRun,     NameOpponent},
     {"new",         Match::kPrefix,        WhileBusy::kStop,    StartNewGame},
     {"noise",       Match::kPrefix,        WhileBusy::kRun,     SetNoise},
     {"operator",    Match::kPrefix,        WhileBusy::kRun,     SetOperatorTime},
@@ -149,7 +151,7 @@ constexpr Command kCommands[] = {
     {"",            Match::kPosition,      WhileBusy::kRefuse,  SetUpPositionLine},
 //  {"score",       Match::kPrefix,        WhileBusy::kRefuse,  ShowScore},
     {"sd",          Match::kPrefix,        WhileBusy::kRun,     SetDepth},
-//  {"show",        Match::kPrefix,        WhileBusy::kRun,     ShowBook},
+    {"show",        Match::kPrefix,        WhileBusy::kRun,     ShowBook},
     {"sn",          Match::kPrefix,        WhileBusy::kRun,     SetNodeLimit},
     {"speech",      Match::kPrefix,        WhileBusy::kRun,     SetSpeech},
     {"st",          Match::kExact,         WhileBusy::kRun,     SetSearchTime},

@@ -4,7 +4,7 @@
 #include <cinttypes>
 #include <utility>
 
-#include "book/book_file.h"
+#include "book/probe.h"
 #include "console/print.h"
 #include "frontend/interrupt.h"
 #include "frontend/new_game.h"
@@ -38,7 +38,7 @@ void Bench() {
   const ScopedValue time_limit(shared_data.search_time_limit, kAmpleTime);
   const ScopedValue depth_limit(search_depth_limit, 0);
   const ScopedValue display(shared_data.display_options, unsigned{kTimeUsed});
-  [[maybe_unused]] const SuspendedBooks no_books;
+  const ScopedValue no_books(books_suspended, true);
   Print(kAlways, "Running benchmark. . .\n");
   uint64_t nodes = 0;
   int time = 0;
