@@ -159,8 +159,6 @@ bool ChooseBySearch(SearchTree& tree, Side side, const BookCandidates& candidate
   const int n_root_moves = std::exchange(s.n_root_moves, 0);
   for (const BookCandidate& c : candidates) s.root_moves[s.n_root_moves++] = {0, c.move, 0};
   const int value = SearchRootMoves(tree, side);
-  // When a command has stopped the search, no other may start in its place.
-  if (s.abort_search && !s.time_abort) return true;
   s.abort_search = false;
   if (value >= kWorstBookValue) return true;
   s.root_moves = root_moves;

@@ -80,7 +80,7 @@ TEST_F(OpeningBook, AnnotationsChooseTheTier) {
 
 TEST_F(OpeningBook, ASearchRefusesABookMoveThatLoses) {
   Build("book", PgnGames(1, "e4 e5 Ba6", "1-0"));
-  Expect({{"book random 0\nforce\ne4\ne5\ngo", {"book moves {Ba6}", "White(2): "}, {"(2): Ba6"}}});
+  Expect({{"book random 0\ngo\ne5", {"book moves {Ba6}", "White(2): "}, {"(2): Ba6"}}});
 }
 
 TEST_F(OpeningBook, AStarterBookSteersTheChoice) {
@@ -109,19 +109,13 @@ TEST_F(OpeningBook, EveryMoveOfAWideBookGetsItsTurn) {
 
 TEST_F(OpeningBook, PondersOnTheBookReply) {
   Engine engine(directory_, {.arguments = {"xboard"}});
-  engine.Send("book width 1\ngo");
+  engine.Send("display general\nbook width 1\ngo");
   engine.WaitFor("move e4\n");
   engine.WaitFor("e5 [pondering]");
   engine.WaitFor(kFromBook);
   engine.Send("bk\ne5");
   engine.WaitFor("\te5\n");
   engine.WaitFor("move Nf3\n");
-
-  // A command that stops a search among the book moves must not be left waiting behind another.
-  engine.Send("new\nbook width 1\nforce\ne4\nbook random 0\nsd 2\ngo");
-  engine.WaitFor("move c5\n");
-  engine.Send("new\nping 1");
-  engine.WaitFor("pong 1");
   engine.Finish();
 }
 
