@@ -140,10 +140,12 @@ int SearchRootMoves(SearchTree& tree, Side side) {
 // A book reply will be answered at once, so in a tournament the time goes to another one.
 void PuzzleOverOtherMoves(SearchTree& tree, Side side, const BookCandidates& candidates) {
   RootMoveList(side);
-  const auto in_book = std::ranges::remove_if(RootMoves(), [&](const RootMove& root_move) {
+  const auto in_book = [&](const RootMove& root_move) {
     return std::ranges::count(candidates, root_move.move, &BookCandidate::move) != 0;
-  });
-  shared_data.n_root_moves -= static_cast<int>(in_book.size());
+  };
+  const std::span<RootMove> moves = RootMoves();
+  shared_data.n_root_moves =
+      static_cast<int>(std::remove_if(moves.begin(), moves.end(), in_book) - moves.begin());
   Print(kGeneral, "%smoves considered {only non-book moves}\n", kIndent);
   if (shared_data.n_root_moves > 1) {
     SearchRootMoves(tree, side);

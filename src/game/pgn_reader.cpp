@@ -107,8 +107,9 @@ struct Nesting {
 
 }  // namespace
 
+// A file without line feeds is not held whole: it is cut behind a tag, where that does no harm.
 PgnReader::PgnReader(File& file)
-    : source_([&file](std::string& line) { return file.ReadLine(line); }) {}
+    : source_([&file](std::string& line) { return file.ReadLine(line, "\"]"); }) {}
 
 bool PgnReader::NextGame() {
   while (ReadPGN() != PgnItem::kEndOfGame) continue;

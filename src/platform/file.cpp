@@ -42,10 +42,14 @@ FileIdentity File::Identity() const {
   return {status.st_dev, status.st_ino};
 }
 
-bool File::ReadLine(std::string& line) {
+bool File::ReadLine(std::string& line, std::string_view seam) {
+  constexpr size_t kPieceLength = size_t{1} << 20;
   line.clear();
   int c = 0;
-  while ((c = getc_unlocked(get())) != EOF && c != '\n') line += static_cast<char>(c);
+  while ((c = getc_unlocked(get())) != EOF && c != '\n') {
+    line += static_cast<char>(c);
+    if (line.size() > kPieceLength && !seam.empty() && line.ends_with(seam)) break;
+  }
   BlankControlCharacters(line);
   return c != EOF || !line.empty();
 }

@@ -34,8 +34,9 @@ class File {
   FileIdentity Identity() const;
 
   // Takes a line of any length, without its line feed and with blanks for carriage returns and zero
-  // bytes. False at the end of the file.
-  bool ReadLine(std::string& line);
+  // bytes. False at the end of the file. Given a `seam`, a line of megabytes comes in pieces that
+  // end with it.
+  bool ReadLine(std::string& line, std::string_view seam = {});
 
   // Both bypass the stream's buffer. Nothing on an error; fewer bytes at the end of the file.
   std::optional<size_t> ReadAt(uint64_t offset, std::span<uint8_t> bytes) const;

@@ -119,6 +119,14 @@ TEST_F(OpeningBook, PondersOnTheBookReply) {
   engine.Finish();
 }
 
+TEST_F(OpeningBook, InATournamentPondersOnAMoveThatIsNotInTheBook) {
+  Engine engine(directory_, {.arguments = {"xboard"}});
+  engine.Send("display general\nmode tournament\nbook width 1\nsd 3\ngo");
+  engine.WaitFor("book moves {c5}\n               moves considered {only non-book moves}\n");
+  EXPECT_THAT(engine.WaitFor("[pondering]"), Not(HasSubstr("c5 [")));
+  engine.Finish();
+}
+
 TEST_F(OpeningBook, LearnsFromAGameAndItsResultUntilThatIsCleared) {
   const std::string fresh = directory_.Get("book.bin");
   const std::string game = "book width 1\ngo\ne5\nh6\na6\n";

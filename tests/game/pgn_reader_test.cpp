@@ -52,6 +52,16 @@ TEST(PgnReader, FindsEveryMoveAndTheEndOfEveryGame) {
   for (const auto& [text, items] : cases) EXPECT_EQ(Items(text), items) << text;
 }
 
+TEST(PgnReader, LosesNothingOfAFileWithoutLineFeeds) {
+  std::string text;
+  std::string items;
+  while (text.size() < 2500000) {
+    text += "[Event \"" + std::string(100, 'a') + " [b] c\"]\r[Site \"d\"]\r1. e4 {play 5} e5\r";
+    items += "e4:5 e5 |";
+  }
+  EXPECT_TRUE(Items(text) == items);
+}
+
 TEST(PgnReader, ReportsTheFirstWordOfEachCommentAndVariation) {
   EXPECT_EQ(
       Items("{intro} e4 (1. d4 d5 (Nf6)) {12 $3} c5{2.Nf3 is next}(0-0) *", Suggestions::kReport),
