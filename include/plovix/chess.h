@@ -90,6 +90,8 @@ constexpr bool IsMateScore(int score) { return score > kMateThreshold || score <
 // Depths are counted in quarter plies.
 inline constexpr int kPly = 4;
 
+constexpr double InPlies(int depth) { return static_cast<double>(depth) / kPly; }
+
 // A search stops short of this ply.
 inline constexpr int kMaxPly = 64;
 

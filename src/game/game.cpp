@@ -23,6 +23,8 @@ int first_ply = 0;
 // A set-up may come with a fifty-move count, which its FEN would lose.
 uint8_t first_fifty_move_count = 0;
 
+bool set_up_by_tag = false;
+
 void NextTurn() {
   ++plies_played;
   wtm = Enemy(wtm);
@@ -38,7 +40,7 @@ void DropEnPassant() {
 void StartRecord(int move_number) {
   ClearHistory();
   ForgetExpectedLine();
-  game_over = false;
+  game_over = set_up_by_tag = false;
   SetMoveNumber(move_number);
   first_fifty_move_count = root_tree.ply_state[0].fifty_move_count;
   plies_played = first_ply = wtm == kBlack ? 1 : 0;
@@ -53,12 +55,20 @@ int FirstPly() { return first_ply; }
 
 int MoveNumberOfPly(int ply) { return shared_data.move_number - plies_played / 2 + ply / 2; }
 
+int ListedMoveNumber(int ply) { return std::max(MoveNumberOfPly(0), 1) + ply / 2; }
+
 void SetMoveNumber(int number) { shared_data.move_number = std::clamp(number, 1, kMaxMoveNumber); }
 
 std::string TurnLabel() { return Format("%s(%d): ", SideName(wtm), shared_data.move_number); }
 
 Setup GamePosition() {
   return {Searching() ? root_position_copy : root_tree.pos, root_tree.ply_state[0], wtm};
+}
+
+Setup FirstPosition() {
+  Setup setup = ParseFen(ReadParse(initial_fen), Report::kSilent).value_or(StartPosition());
+  setup.state.fifty_move_count = first_fifty_move_count;
+  return setup;
 }
 
 void BeginGame() {
@@ -70,6 +80,19 @@ void BeginGame() {
 void BeginGameFromRoot(int move_number) {
   StartRecord(move_number);
   initial_fen = FenText(RootSetup(), shared_data.move_number);
+}
+
+void BeginGameFromTag(std::string_view fen) {
+  initial_fen.clear();
+  SetBoard(ReadParse(fen));
+  BeginGameFromRoot();
+  set_up_by_tag = true;
+}
+
+void BeginGameAgain() {
+  if (set_up_by_tag) initial_fen.clear();
+  InitializeChessBoard();
+  StartRecord(1);
 }
 
 void PlayMove(MoveWord move) {

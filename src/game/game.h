@@ -19,6 +19,11 @@ int FirstPly();
 // Follows a change of the move number, so it may be below 1 for early plies.
 int MoveNumberOfPly(int ply);
 
+// The number under which a ply is listed and saved: the same, but the game never starts below 1.
+int ListedMoveNumber(int ply);
+
+constexpr Side SideOfPly(int ply) { return ply % 2 == 0 ? kWhite : kBlack; }
+
 // Renumbers the moves without changing the game.
 void SetMoveNumber(int number);
 
@@ -28,11 +33,21 @@ std::string TurnLabel();
 // The position on the board of the game, also while a search is using the root record.
 Setup GamePosition();
 
+// The position that the game began from.
+Setup FirstPosition();
+
 // Starts the game from the normal position.
 void BeginGame();
 
 // Starts the game from the position that has been set up in the root record.
 void BeginGameFromRoot(int move_number = 1);
+
+// Starts the game from the position of a PGN game's FEN tag.
+void BeginGameFromTag(std::string_view fen);
+
+// Starts another game from where this one began, unless that was a FEN tag's position, which holds
+// for its own game alone.
+void BeginGameAgain();
 
 // Plays a legal move of the side to move.
 void PlayMove(MoveWord move);

@@ -15,7 +15,6 @@ namespace {
 constexpr int kMaxSpanLines = 100;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kResults[] = {"1-0", "0-1", "1/2-1/2", "*"};
 
 struct TagField {
   std::string_view name;
@@ -186,7 +185,7 @@ std::optional<PgnReader::Token> PgnReader::TakeMovetext() {
   const std::string_view word = TakeWord();
   const std::string_view move = WithoutMoveNumber(word);
   if (!CouldBeMove(move)) {
-    if (std::ranges::count(kResults, word) != 0) return Token::kResult;
+    if (IsPgnResult(word)) return Token::kResult;
     if (!Mentions(move, "-")) return std::nullopt;
   }
   text_ = move;

@@ -2,12 +2,17 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "plovix/settings.h"
 
 namespace plovix {
 
 inline constexpr size_t kMaxTagLength = 127;
+
+constexpr bool IsPgnResult(std::string_view text) {
+  return text == "1-0" || text == "0-1" || text == "1/2-1/2" || text == "*";
+}
 
 inline std::string EngineName() { return std::string("Plovix ") + version; }
 

@@ -21,12 +21,16 @@ void InitializeChessBoard() {
   if (stored) LogChessBoard(root_tree.pos);
 }
 
+void RefuseSetUp() {
+  InitializeChessBoard();
+  Print(kAlways, "Illegal position, using normal initial chess position\n");
+}
+
 bool SetBoard(const Words& words) {
   const std::optional<Setup> setup = ParseFen(words, Report::kErrors);
   if (!setup) {
     Print(kAlways, "bad string = \"%s\"\n", words[0].c_str());
-    InitializeChessBoard();
-    Print(kAlways, "Illegal position, using normal initial chess position\n");
+    RefuseSetUp();
     return false;
   }
   SetBoard(*setup);

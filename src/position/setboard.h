@@ -14,6 +14,9 @@ inline std::string initial_fen;
 // Sets up the position that the game began from.
 void InitializeChessBoard();
 
+// The same in place of an illegal position, and says so.
+void RefuseSetUp();
+
 // Sets up a position from FEN words and forgets what was known of the one before. Bad words are
 // reported and give the position that the game began from, and false.
 bool SetBoard(const Words& words);

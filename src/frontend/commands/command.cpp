@@ -39,6 +39,16 @@ CommandResult Usage(const char* form) {
   return CommandResult::kDone;
 }
 
+bool WriteOut(const std::string& name, std::string_view text) {
+  if (name.empty()) {
+    WriteText(text);
+  } else if (!WriteWholeFile(name, text)) {
+    Write("unable to open %s for write.\n", name.c_str());
+    return false;
+  }
+  return true;
+}
+
 std::optional<bool> ToSwitch(const std::string& word) {
   if (word != "on" && word != "off") return std::nullopt;
   return word == "on";

@@ -43,6 +43,9 @@ class CommandLine {
 // Prints "usage:  " and the form.
 CommandResult Usage(const char* form);
 
+// Writes the file of that name whole, or without a name to standard output. Reports a failure.
+bool WriteOut(const std::string& name, std::string_view text);
+
 // True for "on", false for "off", and nothing for any other word.
 std::optional<bool> ToSwitch(const std::string& word);
 

@@ -29,11 +29,7 @@ void ShowEndOfLog(int count, const std::string& output_name) {
   }
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
-  if (output_name.empty()) {
-    WriteText(text);
-  } else if (!WriteWholeFile(output_name, text)) {
-    Write("unable to open %s for write.\n", output_name.c_str());
-  }
+  WriteOut(output_name, text);
 }
 
 // A heading names its topics as words. One that only contains the word is taken if there is no

@@ -87,14 +87,8 @@ CommandResult SavePosition(const CommandLine& line) {
     BeginGameFromRoot(shared_data.move_number);
     return kDone;
   }
-  const std::string text = SetboardLine(GamePosition());
-  if (name.empty()) {
-    WriteText(text);
-  } else if (!WriteWholeFile(name, text + "exit\n")) {
-    Write("unable to open %s for write.\n", name.c_str());
-    return kDone;
-  }
-  Write("FEN save complete.\n");
+  const std::string text = SetboardLine(GamePosition()) + (name.empty() ? "" : "exit\n");
+  if (WriteOut(name, text)) Write("FEN save complete.\n");
   return kDone;
 }
 

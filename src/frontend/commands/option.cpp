@@ -4,9 +4,12 @@
 
 #include "frontend/commands/book_commands.h"
 #include "frontend/commands/console_commands.h"
+#include "frontend/commands/evaluation_commands.h"
 #include "frontend/commands/file_commands.h"
 #include "frontend/commands/game_commands.h"
 #include "frontend/commands/opponent_commands.h"
+#include "frontend/commands/pgn_commands.h"
+#include "frontend/commands/position_commands.h"
 #include "frontend/commands/protocol_commands.h"
 #include "frontend/commands/search_commands.h"
 #include "frontend/commands/tablebase_commands.h"
@@ -15,6 +18,8 @@
 #include "frontend/tools/bench.h"
 #include "frontend/tools/epd_commands.h"
 #include "frontend/tools/test_suite.h"
+#include "frontend/tools/edit.h"
+#include "frontend/tools/evtest.h"
 #include "platform/process.h"
 #include "plovix/settings.h"
 #include "plovix/shared_data.h"
@@ -76,20 +81,22 @@ constexpr Command kCommands[] = {
     {"title",       Match::kPrefix,        WhileBusy::kRun,     Ignore},
 //  {"edit",        Match::kThreeLetters,  WhileBusy::kRefuse,  EditBoard},
     {"egtb",        Match::kPrefix,        WhileBusy::kRefuse,  UseTablebases},
+    {"edit",        Match::kThreeLetters,  WhileBusy::kRefuse,  EditBoard},
+//  {"egtb",        Match::kPrefix,        WhileBusy::kRefuse,  UseTablebases},
     {"end",         Match::kPrefix,        WhileBusy::kStop,    Quit},
     {"quit",        Match::kPrefix,        WhileBusy::kStop,    Quit},
     {"eot",         Match::kPrefix,        WhileBusy::kRun,     Ignore},
-//  {"evaluation",  Match::kPrefix,        WhileBusy::kRun,     EvaluationCommand},
-//  {"evtest",      Match::kPrefix,        WhileBusy::kRefuse,  RunEvaluationTest},
+    {"evaluation",  Match::kPrefix,        WhileBusy::kRun,     EvaluationCommand},
+    {"evtest",      Match::kPrefix,        WhileBusy::kRefuse,  RunEvaluationTest},
     {"exit",        Match::kPrefix,        WhileBusy::kRun,     ExitFile},
     {"extensions",  Match::kPrefix,        WhileBusy::kRun,     SetExtensions},
     {"flag",        Match::kExact,         WhileBusy::kRun,     SetFlag},
-//  {"flip",        Match::kPrefix,        WhileBusy::kRefuse,  Flip},
-//  {"flop",        Match::kPrefix,        WhileBusy::kRefuse,  Flop},
+    {"flip",        Match::kPrefix,        WhileBusy::kRefuse,  Flip},
+    {"flop",        Match::kPrefix,        WhileBusy::kRefuse,  Flop},
     {"force",       Match::kPrefix,        WhileBusy::kStop,    Force},
     {"go",          Match::kPrefix,        WhileBusy::kRefuse,  Go},
     {"move",        Match::kPrefix,        WhileBusy::kRefuse,  Go},
-//  {"history",     Match::kPrefix,        WhileBusy::kRun,     ShowHistory},
+    {"history",     Match::kPrefix,        WhileBusy::kRun,     ShowHistory},
     {"hard",        Match::kPrefix,        WhileBusy::kRun,     SetPondering<true>},
     {"hash",        Match::kPrefix,        WhileBusy::kRefuse,  SetHashSize},
     {"hashp",       Match::kPrefix,        WhileBusy::kRefuse,  SetPawnHashSize},
@@ -103,6 +110,8 @@ constexpr Command kCommands[] = {
     {"level",       Match::kPrefix,        WhileBusy::kRun,     SetLevel},
     {"list",        Match::kPrefix,        WhileBusy::kRun,     EditOpponentList},
 //  {"load",        Match::kPrefix,        WhileBusy::kRefuse,  LoadPosition},
+//  {"list",        Match::kPrefix,        WhileBusy::kRun,     EditOpponentList},
+    {"load",        Match::kPrefix,        WhileBusy::kRefuse,  LoadPosition},
     {"log",         Match::kPrefix,        WhileBusy::kRun,     LogCommand},
     {"smpgroup",    Match::kPrefix,        WhileBusy::kRun,     SetThreadGroup},
     {"smpmin",      Match::kPrefix,        WhileBusy::kRun,     SetSplitDepth},
@@ -124,8 +133,8 @@ constexpr Command kCommands[] = {
     {"tbpath",      Match::kPrefix,        WhileBusy::kRun,     SetPath},
     {"perf",        Match::kPrefix,        WhileBusy::kRefuse,  RunGeneratorTest},
     {"perft",       Match::kPrefix,        WhileBusy::kRefuse,  RunPerft},
-//  {"personality", Match::kPrefix,        WhileBusy::kRun,     PersonalityCommand},
-//  {"pgn",         Match::kPrefix,        WhileBusy::kRun,     SetTag},
+    {"personality", Match::kPrefix,        WhileBusy::kRun,     PersonalityCommand},
+    {"pgn",         Match::kPrefix,        WhileBusy::kRun,     SetTag},
     {"ping",        Match::kExact,         WhileBusy::kRun,     Ping},
     {"playother",   Match::kExact,         WhileBusy::kRun,     PlayOther},
     {"ponder",      Match::kPrefix,        WhileBusy::kRefuse,  PonderCommand},
@@ -137,19 +146,19 @@ constexpr Command kCommands[] = {
     {"reduce",      Match::kPrefix,        WhileBusy::kRun,     SetReductions},
     {"remove",      Match::kExact,         WhileBusy::kRefuse,  TakeBack<2>},
     {"reset",       Match::kPrefix,        WhileBusy::kRefuse,  Reset},
-//  {"read",        Match::kPrefix,        WhileBusy::kRefuse,  ReadGame},
-//  {"reada",       Match::kPrefix,        WhileBusy::kRefuse,  ReadGame},
+    {"read",        Match::kPrefix,        WhileBusy::kRefuse,  ReadGame},
+    {"reada",       Match::kPrefix,        WhileBusy::kRefuse,  ReadGame},
     {"rejected",    Match::kPrefix,        WhileBusy::kRun,     ReportRejection},
     {"resign",      Match::kPrefix,        WhileBusy::kRun,     HandleResign},
     {"result",      Match::kPrefix,        WhileBusy::kRun,     HandleResult},
-//  {"savegame",    Match::kPrefix,        WhileBusy::kRun,     SaveGame},
+    {"savegame",    Match::kPrefix,        WhileBusy::kRun,     SaveGame},
     {"savepos",     Match::kPrefix,        WhileBusy::kRun,     SavePosition},
     {"search",      Match::kPrefix,        WhileBusy::kRefuse,  SetSearchMove},
     {"selective",   Match::kPrefix,        WhileBusy::kRun,     SetNullDepth},
     {"settc",       Match::kPrefix,        WhileBusy::kRefuse,  SetClocksAndMoves},
     {"setboard",    Match::kPrefix,        WhileBusy::kRefuse,  SetUpBoard},
     {"",            Match::kPosition,      WhileBusy::kRefuse,  SetUpPositionLine},
-//  {"score",       Match::kPrefix,        WhileBusy::kRefuse,  ShowScore},
+    {"score",       Match::kPrefix,        WhileBusy::kRefuse,  ShowScore},
     {"sd",          Match::kPrefix,        WhileBusy::kRun,     SetDepth},
     {"show",        Match::kPrefix,        WhileBusy::kRun,     ShowBook},
     {"sn",          Match::kPrefix,        WhileBusy::kRun,     SetNodeLimit},
@@ -159,6 +168,8 @@ constexpr Command kCommands[] = {
     {"swindle",     Match::kPrefix,        WhileBusy::kRun,     SetSwindle},
 //  {"tags",        Match::kPrefix,        WhileBusy::kRun,     ShowTags},
     {"test",        Match::kPrefix,        WhileBusy::kRefuse,  RunTestSuite<Option>},
+    {"tags",        Match::kPrefix,        WhileBusy::kRun,     ShowTags},
+//  {"test",        Match::kPrefix,        WhileBusy::kRefuse,  RunTestSuite},
     {"time",        Match::kPrefix,        WhileBusy::kRun,     SetTime},
     {"timebook",    Match::kPrefix,        WhileBusy::kRun,     SetTimebook},
     {"timeleft",    Match::kPrefix,        WhileBusy::kRun,     SetTimeLeft},
@@ -168,7 +179,7 @@ constexpr Command kCommands[] = {
     {"usage",       Match::kPrefix,        WhileBusy::kRun,     SetUsage},
     {"variant",     Match::kPrefix,        WhileBusy::kRefuse,  Variant},
     {"whisper",     Match::kPrefix,        WhileBusy::kRun,     SetWhisper},
-//  {"wild",        Match::kPrefix,        WhileBusy::kRefuse,  SetUpWild},
+    {"wild",        Match::kPrefix,        WhileBusy::kRefuse,  SetUpWild},
     {"white",       Match::kPrefix,        WhileBusy::kRefuse,  GiveMoveTo<kWhite>},
     {"xboard",      Match::kPrefix,        WhileBusy::kRun,     StartXboard},
     {"winboard",    Match::kPrefix,        WhileBusy::kRun,     StartXboard},
@@ -227,6 +238,14 @@ std::string_view KeywordOf(std::string_view text) {
   const CommandLine line(text);
   const Command* const command = IsBlankOrComment(line) ? nullptr : FindCommand(line);
   return command != nullptr ? command->keyword : "";
+}
+
+Words Keywords() {
+  Words keywords;
+  for (const Command& command : kCommands) {
+    if (!command.keyword.empty()) keywords.push_back(std::string(command.keyword));
+  }
+  return keywords;
 }
 
 }  // namespace plovix

@@ -12,4 +12,7 @@ CommandResult Option(std::string_view text);
 // The full keyword that a line selects; empty when it selects none.
 std::string_view KeywordOf(std::string_view text);
 
+// All of them, in the order in which they are tried.
+Words Keywords();
+
 }  // namespace plovix

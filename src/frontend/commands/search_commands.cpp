@@ -25,8 +25,6 @@ using enum CommandResult;
 // More would be taken for a mate.
 constexpr int kLargestDrawScore = 10000;
 
-double InPlies(int depth) { return static_cast<double>(depth) / kPly; }
-
 // No search is deeper than this, and a negative amount would make it endless.
 int ToDepth(int plies) { return kPly * std::clamp(plies, 0, kMaxPly); }
 

@@ -1,0 +1,130 @@
+#include "frontend/commands/pgn_commands.h"
+
+#include <algorithm>
+
+#include "console/input.h"
+#include "console/print.h"
+#include "frontend/commands/game_commands.h"
+#include "game/game.h"
+#include "game/history.h"
+#include "game/pgn_reader.h"
+#include "game/pgn_tags.h"
+#include "game/pgn_writer.h"
+#include "plovix/game_state.h"
+#include "plovix/shared_data.h"
+
+namespace plovix {
+namespace {
+
+using enum CommandResult;
+
+bool NextGame(PgnReader& reader) {
+  if (!reader.NextGame()) return false;
+  if (const auto fen = reader.Tag("FEN")) BeginGameFromTag(*fen);
+  return true;
+}
+
+// Plays the move that the word names and returns it as it is shown; empty if the word names none.
+std::string PlayWord(const std::string& word) {
+  if (word == kNullMoveText) return Pass() ? word : "";
+  const MoveWord move = ReadNextMove(root_tree, word, 0, wtm);
+  if (move == kNoMove) return "";
+  PlayMove(move);
+  return ReadHistory(PliesPlayed() - 1);
+}
+
+void ReadFirstGame(File& file) {
+  constexpr int kMovesPerLine = 8;
+  PgnReader reader(file);
+  if (!NextGame(reader) || reader.ReadPGN() != PgnItem::kMove) return;
+  while (reader.text() != "exit") {
+    const bool ends_line = wtm == kBlack && shared_data.move_number % kMovesPerLine == 0;
+    const std::string played = PlayWord(reader.text());
+    if (!played.empty()) Write("%s %s", played.c_str(), ends_line ? "\n" : "");
+    if (reader.ReadPGN() != PgnItem::kMove) break;
+  }
+  RecountMovesToControl();
+  Write("\n");
+}
+
+bool PromptForMoves(std::string& line) {
+  WriteText("read." + TurnLabel());
+  return Read(Wait::kYes, line) == InputStatus::kLine && ReadParse(line)[0] != "exit";
+}
+
+// Goes on past a result, so that the "exit" behind a pasted game is not taken for a command.
+void ReadTypedMoves() {
+  PgnReader reader(PromptForMoves);
+  while (NextGame(reader)) {
+    while (reader.ReadPGN() == PgnItem::kMove) {
+      if (reader.text() == "exit") return;
+      if (PlayWord(reader.text()).empty()) Write("illegal move.\n");
+    }
+  }
+}
+
+struct SettableTag {
+  std::string_view name;
+  std::string* value;
+  bool one_word;
+};
+
+constexpr SettableTag kSettableTags[] = {
+    {"Event", &pgn_event, false},       {"Site", &pgn_site, false},
+    {"White", &pgn_white, false},       {"Black", &pgn_black, false},
+    {"Round", &pgn_round, true},        {"WhiteElo", &pgn_white_elo, true},
+    {"BlackElo", &pgn_black_elo, true},
+};
+
+}  // namespace
+
+CommandResult ReadGame(const CommandLine& line) {
+  const std::string name = line.Whole(1, kBlanks)[1];
+  File file = name.empty() ? File() : File::Open(name, "r");
+  if (!name.empty() && !file) {
+    Write("file %s does not exist.\n", name.c_str());
+    return kDone;
+  }
+  if (line[0] != "reada") BeginGameAgain();
+  ForgetExpectedLine();
+  if (file) {
+    ReadFirstGame(file);
+  } else {
+    Write("type \"exit\" to terminate.\n");
+    ReadTypedMoves();
+    RecountMovesToControl();
+  }
+  return kDone;
+}
+
+CommandResult SaveGame(const CommandLine& line) {
+  if (WriteOut(line.Whole()[1], PgnOfGame())) Write("PGN save complete.\n");
+  return kDone;
+}
+
+CommandResult ShowTags(const CommandLine& /*line*/) {
+  WriteText(PgnTagLines());
+  return kDone;
+}
+
+CommandResult SetTag(const CommandLine& line) {
+  if (line.size() < 3) return Usage("pgn <tag> <value>");
+  const SettableTag* const tag = std::ranges::find(kSettableTags, line[1], &SettableTag::name);
+  if (tag == std::end(kSettableTags)) return kDone;
+  std::string words;
+  for (const std::string& word : line.args().From(2)) words += word + " ";
+  *tag->value = (tag->one_word ? line[2] : words).substr(0, kMaxTagLength);
+  return kDone;
+}
+
+CommandResult ShowHistory(const CommandLine& /*line*/) {
+  Write("    white       black\n");
+  for (int ply = 0; ply < PliesPlayed(); ++ply) {
+    if (SideOfPly(ply) == kWhite) Write("%3d", ListedMoveNumber(ply));
+    Write("  %-10s%s", ReadHistory(ply).c_str(), SideOfPly(ply) == kBlack ? "\n" : "");
+  }
+  if (wtm == kBlack) Write("  ...\n");
+  return kDone;
+}
+
+}  // namespace plovix
