@@ -56,7 +56,7 @@ TEST(Score, ShowsWhitesViewOfThisPositionAlone) {
   ExpectTranscripts({
       {"setboard 4k3/8/8/P7/8/8/8/4K3 b\nscore\nsetboard 4k3/8/8/8/8/8/8/1N2K3 w\nscore",
        {"note: scores are for the white side\nmaterial evaluation.................   1.00\n",
-        "passed pawn evaluation..............   0.", "total evaluation....................   ",
+        "passed pawn evaluation..............   1.", "total evaluation....................   ",
         "passed pawn evaluation..............   0.00 (0.00)\n"
         "passed pawn race evaluation.........   0.00\n"}},
   });
