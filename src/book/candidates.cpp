@@ -35,7 +35,7 @@ int PositionalScore(SearchTree& tree, Side side, MoveWord move) {
   MakeMove(tree, 1, move, side);
   const int score =
       Evaluate(tree, 2, side, -kNoWindow, kNoWindow) - SeenBy(side, tree.pos.material_evaluation);
-  UnmakeMove(tree, 1, move, side);
+  UnmakeMove(tree, 1, side);
   return score;
 }
 

@@ -217,7 +217,7 @@ void PlayDrawnMove(SearchTree& tree, Side side, const BookCandidate& chosen) {
       play_mode == PlayMode::kTournament ? kNoMove : BookPonderMove(tree, Enemy(side));
   const std::string reply_text =
       reply != kNoMove ? " " + OutputMove(tree, reply, 2, Enemy(side)) : "";
-  UnmakeMove(tree, 1, chosen.move, side);
+  UnmakeMove(tree, 1, side);
   SetLine(tree, chosen.move, reply);
   Print(kGeneral, "%sbook   0.0s    %3d%%    %s%s%s\n", kIndent, chosen.played_percent,
         chosen.text.c_str(), FirstMark(chosen.status & book_accept_mask), reply_text.c_str());

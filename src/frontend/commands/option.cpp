@@ -16,10 +16,10 @@
 #include "frontend/commands/time_commands.h"
 #include "frontend/tools/annotate.h"
 #include "frontend/tools/bench.h"
-#include "frontend/tools/epd_commands.h"
-#include "frontend/tools/test_suite.h"
 #include "frontend/tools/edit.h"
+#include "frontend/tools/epd_commands.h"
 #include "frontend/tools/evtest.h"
+#include "frontend/tools/test_suite.h"
 #include "platform/process.h"
 #include "plovix/settings.h"
 #include "plovix/shared_data.h"
@@ -79,10 +79,8 @@ constexpr Command kCommands[] = {
     {"easy",        Match::kPrefix,        WhileBusy::kRefuse,  SetPondering<false>},
     {"echo",        Match::kPrefix,        WhileBusy::kRun,     Ignore},
     {"title",       Match::kPrefix,        WhileBusy::kRun,     Ignore},
-//  {"edit",        Match::kThreeLetters,  WhileBusy::kRefuse,  EditBoard},
-    {"egtb",        Match::kPrefix,        WhileBusy::kRefuse,  UseTablebases},
     {"edit",        Match::kThreeLetters,  WhileBusy::kRefuse,  EditBoard},
-//  {"egtb",        Match::kPrefix,        WhileBusy::kRefuse,  UseTablebases},
+    {"egtb",        Match::kPrefix,        WhileBusy::kRefuse,  UseTablebases},
     {"end",         Match::kPrefix,        WhileBusy::kStop,    Quit},
     {"quit",        Match::kPrefix,        WhileBusy::kStop,    Quit},
     {"eot",         Match::kPrefix,        WhileBusy::kRun,     Ignore},
@@ -109,8 +107,6 @@ constexpr Command kCommands[] = {
     {"learn",       Match::kPrefix,        WhileBusy::kRun,     SetLearning},
     {"level",       Match::kPrefix,        WhileBusy::kRun,     SetLevel},
     {"list",        Match::kPrefix,        WhileBusy::kRun,     EditOpponentList},
-//  {"load",        Match::kPrefix,        WhileBusy::kRefuse,  LoadPosition},
-//  {"list",        Match::kPrefix,        WhileBusy::kRun,     EditOpponentList},
     {"load",        Match::kPrefix,        WhileBusy::kRefuse,  LoadPosition},
     {"log",         Match::kPrefix,        WhileBusy::kRun,     LogCommand},
     {"smpgroup",    Match::kPrefix,        WhileBusy::kRun,     SetThreadGroup},
@@ -166,10 +162,8 @@ constexpr Command kCommands[] = {
     {"st",          Match::kExact,         WhileBusy::kRun,     SetSearchTime},
     {"surplus",     Match::kPrefix,        WhileBusy::kRun,     SetSurplus},
     {"swindle",     Match::kPrefix,        WhileBusy::kRun,     SetSwindle},
-//  {"tags",        Match::kPrefix,        WhileBusy::kRun,     ShowTags},
-    {"test",        Match::kPrefix,        WhileBusy::kRefuse,  RunTestSuite<Option>},
     {"tags",        Match::kPrefix,        WhileBusy::kRun,     ShowTags},
-//  {"test",        Match::kPrefix,        WhileBusy::kRefuse,  RunTestSuite},
+    {"test",        Match::kPrefix,        WhileBusy::kRefuse,  RunTestSuite<Option>},
     {"time",        Match::kPrefix,        WhileBusy::kRun,     SetTime},
     {"timebook",    Match::kPrefix,        WhileBusy::kRun,     SetTimebook},
     {"timeleft",    Match::kPrefix,        WhileBusy::kRun,     SetTimeLeft},

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "book/book_file.h"
+#include "book/probe.h"
 #include "console/print.h"
 #include "frontend/interrupt.h"
 #include "frontend/tools/annotation_writer.h"
@@ -127,7 +127,7 @@ void AnnotateFile(const Words& words, File& input, File& output, const Annotatio
   const ScopedValue annotating(annotate_mode, true);
   const ScopedValue no_swindles(swindle_mode, false);
   // The book would answer with a move of its own, whichever move the search was to judge.
-  [[maybe_unused]] const SuspendedBooks no_books;
+  const ScopedValue no_books(books_suspended, true);
   ponder_enabled = false;
 
   PgnReader reader(input);
