@@ -145,6 +145,7 @@ void LearnFromMove(int value) {
 
 void PlayEngineMove(int value) {
   ponder_move = kNoMove;
+  if (value == kCheckmated) draw_offer_pending = false;  // the mate came first
   AnswerDrawOffer(value);
   last_pv = root_tree.pv[0];
   last_search_value = value;

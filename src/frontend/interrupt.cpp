@@ -84,7 +84,8 @@ Next HandleLine(const std::string& line) {
     return Next::kSearchOn;
   }
   if (words[0] == ".") return Next::kShowStatus;
-  Print(kGeneral, "%s(%d): %s\n", SideName(wtm), RootMoveNumber() - (wtm == kBlack ? 1 : 0),
+  const Side side = shared_data.game_wtm;
+  Print(kGeneral, "%s(%d): %s\n", SideName(side), RootMoveNumber() - (side == kBlack ? 1 : 0),
         line.c_str());
   if (words[0] != "?") return HandleCommand(line, words[0]);
   if (shared_data.thinking) shared_data.time_abort = shared_data.abort_search = true;

@@ -44,6 +44,7 @@ void ReplaceLastMove(const std::string& text) {
     if (ReadingStandardInput()) Write("illegal move.\n");
     return;
   }
+  last_mate_score = 0;
   RecountMovesToControl();
   if (!ReadingStandardInput()) Write("%s\n", OutputMove(root_tree, move, 0, wtm).c_str());
   PlayMove(move);

@@ -1,0 +1,110 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/engine.h"
+
+namespace plovix::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::StartsWith;
+
+TEST(StartUp, RunsPathsFirstThenArgumentsThenTheRcFile) {
+  const ScratchDirectory directory;
+  directory.Put("logs/keep", "");
+  directory.Put("plovix.rc",
+                "sd 7\r\nlogpath=logs\nnonsense\nsavepos path.fen\nmt 2\nexit\nsd 8\n");
+  const Launch launch{.arguments = {"sd=3", "c", "wrong", "savepos=catalog.fen"}};
+  ExpectOutput(RunEngine(directory, "", launch),
+               {"",
+                {"search depth set to 3.", "ERROR \"wrong\" is unknown command-line option\n",
+                 "search depth set to 7.", "ERROR \"nonsense\" is unknown rc-file option\n",
+                 "\nPlovix v22.0 QV (2 cpus)\n\nWhite(1): "},
+                {"\"c\"", "set to 8", "command line only"}});
+  EXPECT_TRUE(directory.Has("logs/log.001") && directory.Has("logs/game.001"));
+  EXPECT_FALSE(directory.Has("log.001"));
+  // Lines that only mention a path or a log wait for the board to exist.
+  for (const char* name : {"path.fen", "catalog.fen"}) {
+    EXPECT_THAT(directory.Get(name), StartsWith("setboard rnbqkbnr/pppppppp/"));
+  }
+}
+
+TEST(StartUp, TakesDirectoriesFromTheEnvironment) {
+  const ScratchDirectory directory;
+  directory.Put("etc/plovix.rc", "sd 7\n");
+  const std::string output =
+      RunEngine(directory, "",
+                {.environment = {"PLOVIX_RC_PATH=etc" + std::string(124, '/') + "cut off",
+                                 "PLOVIX_LOG_PATH=etc", "PLOVIX_XBOARD="}});
+  EXPECT_THAT(output, StartsWith("feature done=0\n"));
+  EXPECT_THAT(directory.Get("etc/log.001"), HasSubstr("search depth set to 7."));
+}
+
+TEST(StartUp, EndsWithoutAHistoryFile) {
+  const ScratchDirectory directory;
+  Engine engine(directory, {.arguments = {"logpath=missing"}});
+  EXPECT_THAT(engine.Finish(1), HasSubstr("ERROR, unable to open game history file, exiting\n"));
+}
+
+TEST(StartUp, ShakesHandsWithAnInterface) {
+  const std::string early = RunEngine(ScratchDirectory(), "new", {.arguments = {"xboard"}});
+  EXPECT_THAT(early, StartsWith("feature done=0\n"));
+  EXPECT_EQ(CountOf(early, "feature done=1\n"), 1);
+
+  const std::string output = RunEngine("xboard\nprotover 4\nprotover 2\nrejected san\nnew\n.");
+  ExpectOutput(output, {"",
+                        {"\ntellicsnoalias set 1 Plovix v22.0 QV (1 cpus)\n"
+                         "tellicsnoalias kibitz Hello from Plovix v22.0 QV! (1 cpus)\n"
+                         "ERROR, bogus xboard protocol version received.\n"
+                         "feature ping=1 setboard=1 san=1 time=1 draw=1\n"
+                         "feature sigint=0 sigterm=0 reuse=1 analyze=1\n"
+                         "feature myname=\"Plovix-22.0 QV\" name=1\n"
+                         "feature playother=1 colors=0\n"
+                         "feature variants=\"normal,nocastle\"\n"
+                         "feature done=1\n"
+                         "ERROR.  feature san rejected by xboard\n"
+                         "tellicsnoalias set 1 Plovix v22.0 QV (1 cpus)\n"
+                         "stat01: 0 0 0 0 0\n"}});
+  EXPECT_EQ(CountOf(output, "feature done=1\n"), 1);
+}
+
+TEST(GameFiles, TakeTheNextFreeNumberForEachGamePlayed) {
+  const ScratchDirectory directory;
+  for (const char* name : {"log.001", "log.002", "log.004"}) directory.Put(name, "old");
+  RunEngine(directory, "xboard\nnew\nforce\ne4\ne5\ng1f3\nnew\nnew\nforce\nd4\nd5\nundo\nNf6");
+  EXPECT_EQ(directory.Get("game.003"), "       e4\n       e5\n      Nf3\n");
+  EXPECT_EQ(directory.Get("game.005"), "       d4\n      Nf6\n");
+  EXPECT_THAT(directory.Get("log.003"), HasSubstr("Black(1): e5\n"));
+  EXPECT_EQ(directory.Get("log.004"), "old");
+  EXPECT_FALSE(directory.Has("log.006"));
+
+  RunEngine(directory, "sd 7", {.arguments = {"log=4"}});
+  EXPECT_THAT(directory.Get("log.004"), HasSubstr("search depth set to 7."));
+}
+
+TEST(GameFiles, AreNotSharedByTwoCopies) {
+  const ScratchDirectory directory;
+  Engine first(directory, {.arguments = {"log=off"}});
+  first.Send("xboard\nforce\ne4\nping 1");
+  first.WaitFor("pong 1\n");
+  RunEngine(directory, "xboard\nforce\nd4\nnew\nforce\nc4");
+  first.Send("new\nforce\nb4");
+  first.Finish();
+  EXPECT_FALSE(directory.Has("log.001"));
+  EXPECT_EQ(directory.Get("game.001") + directory.Get("game.002") + directory.Get("game.003") +
+                directory.Get("game.004"),
+            "       e4\n       d4\n       c4\n       b4\n");
+}
+
+TEST(NewGame, GoesBackToTheSettingsOfStartUp) {
+  ExpectOutput(RunEngine(ScratchDirectory(), "resign 3 2\nnew\nresign 4", {{"resign 7 6"}}),
+               {"", {"after 2 consecutive moves with score < -3", "after 6 consecutive"}});
+  ExpectTranscripts({
+      {"sd 2\ntime 1/5/sd/10\ngo\nclock\nnew\nclock",
+       {"time control reached\n", "Sudden-death", "1 moves to next time control (Plovix)"}},
+      {"sd 2\ndraw\nnew\ngo", {"time used"}, {"Draw "}},
+  });
+}
+
+}  // namespace
+}  // namespace plovix::test
