@@ -50,7 +50,8 @@ export class Engine {
     this.name = name;
     this.#inbox = inbox;
     this.#patience = patience;
-    this.#process = spawn(program, commands, { cwd: directory, stdio: ['pipe', 'pipe', 'inherit'] });
+    const stdio = ['pipe', 'pipe', 'inherit'];
+    this.#process = spawn(program, commands, { cwd: directory, stdio });
     this.#process.stdin.on('error', () => {}); // reported as the end of the process
     createInterface(this.#process.stdout).on('line', (line) => inbox.post({ engine: this, line }));
     this.#ended = new Promise((resolve) => {

@@ -33,7 +33,7 @@ function refuse(reason) {
 }
 
 function toCount(text, least) {
-  if (!/^\d+$/.test(text) || Number(text) < least) refuse(`"${text}" is not a number from ${least}`);
+  if (!/^\d+$/.test(text) || Number(text) < least) refuse(`"${text}" is no number from ${least}`);
   return Number(text);
 }
 
@@ -161,7 +161,8 @@ class Match {
     const settings = settingsOf(index, this.#options);
     const [w, b] = Math.floor(index / 2) % 2 === 0 ? pair : [...pair].reverse();
     const game = new Game({ w, b }, inbox, settings);
-    const title = `game ${index + 1} (ponder ${settings.ponder ? 'on' : 'off'}, mt ${settings.threads})`;
+    const { ponder, threads } = settings;
+    const title = `game ${index + 1} (ponder ${ponder ? 'on' : 'off'}, mt ${threads})`;
     try {
       const result = await game.play();
       console.log(`${title}: ${result} after ${game.board.history().length} plies`);

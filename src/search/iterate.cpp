@@ -294,7 +294,8 @@ int EndSearch() {
   s.nps = MeasuredSpeed(elapsed, s.nps);
   if ((!s.abort_search || s.time_abort) && !s.puzzling) ShowStatistics(elapsed);
   if (s.smp_nice && !ponder_enabled && ThreadsAlive() > 1) {
-    Print(kGeneral, "terminating SMP processes.");
+    // The move comes next, and an interface or a server looks for it at the start of a line.
+    Print(kGeneral, "terminating SMP processes.%s", xboard_mode || ics_mode ? "\n" : "");
     KeepThreads(1);
   }
   search_move = kNoMove;

@@ -166,6 +166,7 @@ TEST(Server, GetsMovesAndKibitzes) {
       {"ics\nkibitz 3\n" + mate + "\nnew",
        {"*kibitz mate in 3 moves.\n", "*Ra6+\n", "*kibitz ply=", "; eval=Mat03; ", "*kibitz ",
         "Ra6+ f6", "*whisper Hello from Plovix v22.0 QV !\n"}},
+      {"ics\neasy\nbatch on\nmt 2\nsd 3\nsearch e4\ngo", {"\n*e4\n"}},
       {"xboard\nwhisper 1\n" + mate, {"whisper mate in 3 moves.\n", "move Ra6+\n"}, {"ply="}},
       {"xboard\nchannel 7 *team\nkibitz 1\n" + mate, {"tell 7 (team)  mate in 3 moves.\n"}},
       {"xboard\npost\n" + mate, {"\t", " 32762 ", "1. Ra6+ f6 2. Bxf6+", "move Ra6+\n"}},
