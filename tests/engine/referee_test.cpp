@@ -152,6 +152,7 @@ TEST(Referee, FaultsEndTheConnectionButNotTheEngine) {
     std::filesystem::create_symlink("/dev/full", directory.PathOf(player.Archive()));
     for (const std::string& command : commands) player.Tell(command);
     player.engine.WaitFor(complaint + kFailure);
+    EXPECT_FALSE(directory.Has(player.History())) << commands.back();
     player.engine.Finish();
   }
 

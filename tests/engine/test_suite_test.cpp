@@ -52,8 +52,11 @@ TEST(TestSuite, ReadsEpdOpcodesOutsideQuotes) {
        {"+---+"}});
 }
 
-TEST(TestSuite, TakesNoSolutionFromAComment) {
-  ExpectSuite(kBackRank + " bm Kd2; c0 \"not Ra8 \";\n", {"test suites/a=1", {"incorrect (0/1)"}});
+TEST(TestSuite, TakesNoSolutionFromACommentNorTitleFromElsewhere) {
+  ExpectSuite(kBackRank + " bm Kd2; c0 \"not Ra8 \";\n",
+              {"test suites/a=1",
+               {kRule + "! " + std::string(67, ' ') + "!\n" + kRule + "solution 1. Kd2  ",
+                "incorrect (0/1)"}});
 }
 
 TEST(TestSuite, RunsNoPartOfAnEpdRecord) {

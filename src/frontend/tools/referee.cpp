@@ -124,7 +124,8 @@ bool ServeReferee(const std::string& pipe_base_name) {
   Write("Pairon slave mode begin\n");
   const bool disconnected = EPDComm(EGCommHandler, pipe_base_name);
   Write("Pairon slave mode end\n");
-  referee_game.reset();
+  // A connection that broke off mid-game leaves no history of that game behind.
+  CloseGame();
   history_file = std::move(own_history);
   return disconnected;
 }

@@ -160,8 +160,9 @@ void TestEPD(const std::string& record, Totals& totals) {
     Print(kAlways, "Error am/bm field missing, input string follows\n%s\n", record.c_str());
     return;
   }
+  // A record without a name still gets its banner, so that every search stands apart.
   const size_t id_at = FindOpcode(bare, "id");
-  if (id_at != kNowhere) PrintBanner(RecordName(record.substr(id_at)) + " ");
+  PrintBanner((id_at != kNowhere ? RecordName(record.substr(id_at)) : "") + " ");
 
   const std::optional<Setup> setup =
       ParseFen(ReadParse(record.substr(0, std::min(answer_at, id_at))), Report::kErrors);
