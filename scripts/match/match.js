@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Plays Plovix against itself over the xboard protocol, and fails if an engine makes an illegal
 // move or a false claim, loses on time, complains, hangs or crashes.
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -198,6 +198,8 @@ try {
   refuse(error.message);
 }
 const directory = options.directory ?? mkdtempSync(join(tmpdir(), 'plovix-match-'));
+// An engine cannot be started in a directory that is not there.
+mkdirSync(directory, { recursive: true });
 const match = new Match({ ...options, directory });
 await match.run();
 if (match.faults > 0) {

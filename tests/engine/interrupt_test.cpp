@@ -14,6 +14,7 @@ namespace {
 
 using testing::ContainsRegex;
 using testing::HasSubstr;
+using testing::Not;
 
 // An engine under an interface, with its general messages shown.
 class Xboard : public testing::Test {
@@ -168,9 +169,14 @@ TEST(Terminal, ReachesThinkingPonderingAndAnalysis) {
   exchange("st 0.1\nponder e5\nponder on", "Black(1): e5 [pondering]\n");
   exchange("e5", "predicted move made.\n");
   engine.WaitFor("\aWhite(2): ");
+  exchange("ponder a6", "Black(2): a6 [pondering]\n");
+  exchange("ping 1", "pong 1\n");
+  const std::string miss = exchange("h6", "\aWhite(3): ");
+  EXPECT_THAT(miss, HasSubstr("time limit"));
+  EXPECT_THAT(miss, Not(HasSubstr("predicted move made")));
   exchange("analyze", "Analyze Mode");
-  exchange("back 2", "analyze.Black(2): NOTICE");
-  exchange("d5", "analyze.Black(1): Black(1): d5\n");
+  exchange("back 2", "analyze.Black(3): NOTICE");
+  exchange("d5", "analyze.Black(2): Black(2): d5\n");
   EXPECT_THAT(engine.Finish(), HasSubstr("analyze complete.\n"));
 }
 
