@@ -205,7 +205,7 @@ std::optional<BookRecord> Merger::TakeMove() {
   }
   if (tally.games < order_.min_play) {
     ++totals_.too_rare;
-  } else if (tally.losses * order_.win_percent > tally.wins * 100.0) {
+  } else if (tally.losses * (order_.win_percent / 100) > tally.wins) {
     ++totals_.too_often_lost;
   } else {
     const uint32_t games = std::min<uint32_t>(tally.games, kMaxBookCount);

@@ -48,6 +48,13 @@ TEST_F(BookBuilder, DiscardsRareAndLosingMoves) {
               HasSubstr("1 moves (minplayed=2).\ndiscarded 1 moves (win/lose=50.0%).\n"
                         "book contains 1 unique"));
   EXPECT_EQ(Stored("d4").status, 0xA0000006);
+
+  // The ratio is a binary fraction, and 7 / 100 comes out a little above seven hundredths.
+  Build(PgnGames(7, "e4", "1-0") + PgnGames(100, "e4", "0-1") + PgnGames(7, "d4", "1-0") +
+            PgnGames(99, "d4", "0-1"),
+        {.max_ply = 9, .win_percent = 7});
+  EXPECT_EQ(ReadBook(directory_.Get("book.bin")).size(), 1);
+  EXPECT_EQ(Stored("d4").status, 0xA000006A);
 }
 
 TEST_F(BookBuilder, EachGameStartsFromItsOwnPositionAndAnErrorCostsOnlyItsGame) {
