@@ -70,6 +70,19 @@ TEST(Index, GivesTheNumbersThatTheFilesUse) {
       {"kbbnkn", "5Bn1/8/K4N2/8/6B1/8/3k4/8 b", 1984807185},
       {"kbbnkp", "4B3/8/7N/8/8/k5p1/8/1B5K b", 5768715426},
       {"kqrpkn", "8/2RK4/8/3Q4/2P5/7n/8/1k6 b", 1011116850},
+      // The other ways of grouping the men and of ordering the plain ones.
+      {"knk", "1K1N4/8/8/8/k7/8/8/8 b", 9825},
+      {"kpk", "4k3/8/P7/8/8/7K/8/8 b", 9930},
+      {"kqkp", "1k6/8/8/8/3p4/7K/4Q3/8 w", 1364756},
+      {"knkp", "8/8/6p1/8/8/2K5/3N4/5k2 b", 4783082},
+      {"knnk", "1N6/2K5/8/8/8/4N3/8/1k6 b", 147111},
+      {"kppk", "8/8/8/8/k7/8/K1PP4/8 b", 1000884},
+      {"krrkq", "q2R4/8/1k6/8/6K1/8/8/3R4 b", 28363598},
+      {"kppkn", "7n/8/1P6/5k2/1K6/6P1/8/8 b", 66994888},
+      {"kpppk", "8/2P5/8/3k1P2/8/8/5P2/K7 b", 14078074},
+      {"kqqqk", "8/4K3/Q7/Q7/5k2/8/2Q5/8 w", 8549827},
+      {"kqrbkn", "3R2B1/8/8/8/n7/6k1/8/1K5Q w", 552795683},
+      {"kqqpkr", "8/2K2Q2/8/2k3r1/3Q4/8/P7/8 b", 5258232096},
       // En passant.
       {"kpkp", "8/K7/8/5k2/1pP5/8/8/8 b - c3", 3853081},
       {"kppkp", "8/1k6/8/K3PpP1/8/8/8/8 w - f6", 83690005},
@@ -80,6 +93,9 @@ TEST(Index, GivesTheNumbersThatTheFilesUse) {
       {"krpkpp", "8/1p3k2/8/3K4/4Pp1R/8/8/8 b - e3", 4955917019},
       {"kpppkp", "8/8/1P3K2/6pP/8/1P4k1/8/8 w - g6", 1189419677},
       {"kbnpkp", "6B1/7k/4N3/8/4pP2/6K1/8/8 b - f3", 13650521496},
+      {"knpknp", "n7/8/8/8/2pP4/2k5/4K3/5N2 b - d3", 12948741150},
+      {"kbppkp", "8/8/2K5/P2pPB2/8/8/1k6/8 w - d6", 4949066683},
+      {"kqnpkp", "8/8/7k/8/PpK4Q/8/8/1N6 b - a3", 13640731993},
   };
   for (const auto& [table, fen, index] : cases) {
     const auto setup = ParseFen(ReadParse(fen), Report::kErrors);
