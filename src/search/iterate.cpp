@@ -92,6 +92,7 @@ int ReportNoMoves(Side side) {
   root_tree.nodes_searched = 1;
   search_move = kNoMove;
   shared_data.search_end_time = shared_data.engine_end_time = ReadClock();
+  shared_data.root_best = value;
   if (!shared_data.puzzling) shared_data.root_value = value;
   return value;
 }

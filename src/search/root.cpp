@@ -73,6 +73,9 @@ int SearchRootMoves(SearchTree& tree, Node node) {
       tree.stats.fail_highs += split;
       return node.alpha;
     }
+    // The threads have taken every move; asking for another would only read the clock again,
+    // and could throw away an iteration that is complete.
+    if (split) break;
   }
   if (shared_data.time_abort) return 0;
   Killer(tree, 1, tree.pv[1].path[1]);

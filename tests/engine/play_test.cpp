@@ -26,6 +26,12 @@ TEST(Console, PlaysAGameToMate) {
                       {"pondering"}}});
 }
 
+TEST(Console, EndsTheSearchThreadsAfterTheSearchOnlyWhereThereAreAny) {
+  const std::string nice = "ponder off\nsmpnice 1\nsd 3\n";
+  ExpectTranscripts({{nice + "mt 1\ngo", {"White(1): "}, {"terminating"}},
+                     {nice + "mt 2\ngo", {"terminating SMP processes.", "White(1): "}}});
+}
+
 TEST(GameOver, LeavesTheLoserToMove) {
   ExpectTranscripts({
       {kXboard + kFoolsMate + "draw\ngo\ngo\nsavepos",

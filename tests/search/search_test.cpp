@@ -9,7 +9,9 @@
 #include "position/setboard.h"
 #include "search/hash.h"
 #include "search/iterate.h"
+#include "search/move_picker.h"
 #include "search/root.h"
+#include "search/root_list.h"
 #include "search/thread.h"
 #include "support/positions.h"
 
@@ -25,6 +27,7 @@ class SearchTest : public testing::Test {
     InitializeEvaluation();
     shared_data.display_options = 0;
     shared_data.search_time_limit = 100000;
+    SetUpFen("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
   }
 
   static int SearchTo(int depth) {
@@ -95,6 +98,33 @@ TEST_F(SearchTest, DrawsByRule) {
   SetUpFen("7k/8/6K1/8/8/8/8/R7 w");  // but mate comes first
   root_tree.ply_state[0].fifty_move_count = 99;
   EXPECT_EQ(SearchTo(4), kMateInOne);
+}
+
+// Passing is no answer to a zugzwang: with the null move off, the quiet rook move is found.
+TEST_F(SearchTest, TriesNoNullMoveOnceItIsDisabled) {
+  const int reductions[] = {null_depth[0], null_depth[1]};
+  SetUpFen("8/8/p1p5/1p5p/1P5p/8/PPP2K1p/4R1rk w");
+  SearchTo(9);
+  EXPECT_NE(BestMove(), "Rf1");  // which shows that the position needs it
+  null_depth = {0, 0};
+  InitializeHashTables();
+  SearchTo(9);
+  EXPECT_EQ(BestMove(), "Rf1");
+  null_depth = {reductions[0], reductions[1]};
+}
+
+// A move from the table that leaves the king in check is not tried, though it is a move.
+TEST_F(SearchTest, InCheckTheHashMoveMustBeAnEvasion) {
+  SetUpFen("4k3/8/8/8/8/8/4r3/1N2K3 w");
+  PrepareRoot(wtm);
+  root_tree.in_check[1] = true;
+  root_tree.hash_move[1] = EncodeMove(B1, C3, kKnight);
+  StartPicking(root_tree, 1);
+  std::vector<std::string> picked;
+  for (Pick pick; (pick = NextEvasion<kWhite>(root_tree, 1)).phase != Phase::kNone;) {
+    picked.push_back(OutputMove(root_tree, pick.move, 1, kWhite));
+  }
+  EXPECT_THAT(picked, testing::UnorderedElementsAre("Kxe2", "Kd1", "Kf1"));
 }
 
 TEST_F(SearchTest, EveryVariationIsLegalEvenWithATinyTable) {
