@@ -11,6 +11,7 @@ import { Chess } from 'chess.js';
 
 import { Engine, Fault, Inbox } from './engine.js';
 import { Game } from './game.js';
+import { optionReader } from './options.js';
 
 const USAGE = `usage: node match.js [options]      (after "npm ci" in this directory)
   --program PATH      the engine (build/release/plovix)
@@ -27,15 +28,7 @@ const USAGE = `usage: node match.js [options]      (after "npm ci" in this direc
   --patience SECONDS  the silence, beyond its clock, after which an engine hangs (10)
   --forgive-time      play on when a flag falls, as it may on a busy machine`;
 
-function refuse(reason) {
-  console.error(`${reason}\n${USAGE}`);
-  process.exit(2);
-}
-
-function toCount(text, least) {
-  if (!/^\d+$/.test(text) || Number(text) < least) refuse(`"${text}" is no number from ${least}`);
-  return Number(text);
-}
+const { refuse, toCount } = optionReader(USAGE);
 
 // In milliseconds, like all times here.
 function toControl(text) {

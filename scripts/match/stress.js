@@ -15,6 +15,7 @@ import { parseArgs } from 'node:util';
 import { Chess } from 'chess.js';
 
 import { Engine, Fault, Inbox } from './engine.js';
+import { optionReader } from './options.js';
 
 const USAGE = `usage: node stress.js [options]      (after "npm ci" in this directory)
   --program PATH      the engine (build/release/plovix)
@@ -24,15 +25,7 @@ const USAGE = `usage: node stress.js [options]      (after "npm ci" in this dire
   --seed N            for every random choice (1)
   --patience SECONDS  the silence after which the engine hangs (20)`;
 
-function refuse(reason) {
-  console.error(`${reason}\n${USAGE}`);
-  process.exit(2);
-}
-
-function toCount(text, least) {
-  if (!/^\d+$/.test(text) || Number(text) < least) refuse(`"${text}" is no number from ${least}`);
-  return Number(text);
-}
+const { refuse, toCount } = optionReader(USAGE);
 
 function readOptions() {
   const text = (value) => ({ type: 'string', default: value });
