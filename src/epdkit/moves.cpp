@@ -8,7 +8,7 @@ namespace plovix {
 namespace {
 
 // A record with this position at ply 0, good until the next call.
-SearchTree& Scratch(const Setup& setup) {
+SearchTree& ScratchTree(const Setup& setup) {
   static SearchTree tree;
   LoadSetup(tree, setup);
   return tree;
@@ -24,22 +24,22 @@ std::string WithoutMarks(std::string_view text) {
 }  // namespace
 
 MoveList EPDGenMoves(const Setup& setup) {
-  return GenerateLegalMoves(Scratch(setup), 0, setup.to_move);
+  return GenerateLegalMoves(ScratchTree(setup), 0, setup.to_move);
 }
 
 std::string EPDSANEncode(const Setup& setup, MoveWord move) {
-  return OutputSan(Scratch(setup), move, 0, setup.to_move);
+  return OutputSan(ScratchTree(setup), move, 0, setup.to_move);
 }
 
 void EPDExecuteUpdate(Setup& setup, MoveWord move) {
-  SearchTree& tree = Scratch(setup);
+  SearchTree& tree = ScratchTree(setup);
   MakeMoveRoot(tree, move, setup.to_move);
   setup = {tree.pos, tree.ply_state[0], Enemy(setup.to_move)};
 }
 
 MoveWord EPDSANDecodeAux(const Setup& setup, std::string_view text) {
   const auto read = [&](std::string_view spelling) {
-    return InputMove(Scratch(setup), spelling, 0, setup.to_move, Report::kSilent);
+    return InputMove(ScratchTree(setup), spelling, 0, setup.to_move, Report::kSilent);
   };
   // The marks may be all that tells two moves apart, so they get their chance first.
   const MoveWord move = read(text);
@@ -47,7 +47,7 @@ MoveWord EPDSANDecodeAux(const Setup& setup, std::string_view text) {
 }
 
 uint64_t EPDEnumerate(const Setup& setup, int depth) {
-  return depth == 0 ? 1 : OptionPerft(Scratch(setup), depth, setup.to_move);
+  return depth == 0 ? 1 : OptionPerft(ScratchTree(setup), depth, setup.to_move);
 }
 
 }  // namespace plovix

@@ -177,7 +177,7 @@ void TestEPD(const std::string& record, Totals& totals) {
 }
 
 // The first line tells the form of the file.
-void Test(File& file, CommandRunner run_command) {
+void RunSuiteFile(File& file, CommandRunner run_command) {
   Print(kAlways, "\n");
   CloseBookFiles();
   Totals totals;
@@ -207,7 +207,7 @@ CommandResult RunTestSuite(const CommandLine& line, CommandRunner run_command) {
   } else {
     const ScopedValue exit_count(early_exit, words.size() > 2 ? ToInt(words[2]) : early_exit);
     running_suites.push_back(file.Identity());
-    Test(file, run_command);
+    RunSuiteFile(file, run_command);
     running_suites.pop_back();
   }
   ForgetExpectedLine();
