@@ -87,6 +87,31 @@ TEST_F(Evaluation, KnownPositions) {
   for (const auto& [fen, score] : cases) EXPECT_EQ(ScoreOf(fen), score) << fen;
 }
 
+// Each position lies just where a rule could be read another way, and would score otherwise.
+TEST_F(Evaluation, RulesAtTheirEdges) {
+  const std::pair<const char*, int> cases[] = {
+      // Thirteen units can always win: the king in the centre does not save Black.
+      {"8/8/3k4/8/3r4/8/p6q/QRB1K3 w", 124},
+      // The g2 pawn's walk ends in front of g4, so g3, which h4 guards, is never counted: a
+      // candidate.
+      {"8/8/8/4K2P/6Pp/8/6P1/3k4 w", 1049},
+      // A king in front of its rook pawn escorts it as it would any other pawn.
+      {"K7/8/8/8/8/8/P7/7k b", -730},
+      // The c-pawn is caught, yet it is the last passed pawn that Black has, and whether it is
+      // caught hangs on the move, as does White's h-pawn: neither runner counts.
+      {"8/8/4k1KP/2p4P/8/8/8/8 w", 173},
+      // Rooks that see each other on a seventh rank without pawns or king earn nothing for it.
+      {"8/1R4R1/8/3k4/8/8/P7/4K3 w", 1303},
+      // Two rooks and minor pieces threaten the king even without a queen.
+      {"2b2rk1/5ppp/8/8/8/6r1/n4PPP/3QRBK1 w", 284},
+      // Knights that shut in their rooks pay, though no centre pawn is at home.
+      {"r1bqkbnr/pp3ppp/8/8/8/8/PP3PPP/RNBQKBNR w", 343},
+      // With a dark bishop among the enemy's, the h-pawns have the wrong bishop.
+      {"7k/4b3/7P/7P/5B1P/3b3P/7P/4K3 w", 0},
+  };
+  for (const auto& [fen, score] : cases) EXPECT_EQ(ScoreOf(fen), score) << fen;
+}
+
 TEST_F(Evaluation, TermByTerm) {
   SetUpFen("r3k2r/1bq2ppp/p1n5/1P6/3P4/2N2N2/2P1QPPP/R1B1K2R b KQk");
   EXPECT_THAT(EvaluateTerms(root_tree, wtm),
