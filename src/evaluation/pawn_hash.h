@@ -38,13 +38,6 @@ inline PawnHashSlot& PawnSlotOf(uint64_t pawn_key) {
   return pawn_hash_table[pawn_key & pawn_hash_mask];
 }
 
-// A slot may lie across two cache lines.
-inline void PrefetchPawnEntry(uint64_t pawn_key) {
-  const PawnHashSlot& slot = PawnSlotOf(pawn_key);
-  __builtin_prefetch(&slot.front());
-  __builtin_prefetch(&slot.back());
-}
-
 constexpr uint64_t AddToChecksum(uint64_t sum, uint64_t word) { return std::rotl(sum, 7) ^ word; }
 
 // After a miss `entry` holds nothing of use.
