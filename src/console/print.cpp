@@ -32,6 +32,7 @@ void Print(MessageClass message_class, const char* format, ...) {
   const std::string text = FormatList(format, values);
   va_end(values);
   if (Displays(message_class)) WriteText(text);
+  std::fflush(stdout);  // also for what others wrote before
   if (message_class == kAlways || !TimeIsShort()) LogText(text);
 }
 

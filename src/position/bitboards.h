@@ -60,18 +60,24 @@ class InScanOrder {
 using Squares = InScanOrder<kBlack>;
 using SquaresDownward = InScanOrder<kWhite>;
 
-inline constexpr std::array<Bitboard, 8> rank_mask = [] {
-  std::array<Bitboard, 8> masks{};
-  for (int rank = kRank1; rank <= kRank8; ++rank) masks[rank] = Bitboard{0xff} << 8 * rank;
-  return masks;
-}();
+// The ranks and the files as sets of squares, built while compiling.
+struct LineMasks {
+  std::array<Bitboard, 8> rank_mask;
+  std::array<Bitboard, 8> file_mask;
+};
 
-inline constexpr std::array<Bitboard, 8> file_mask = [] {
-  std::array<Bitboard, 8> masks{};
-  for (int file = kFileA; file <= kFileH; ++file)
-    masks[file] = Bitboard{0x0101010101010101} << file;
+constexpr LineMasks InitializeMasks() {
+  LineMasks masks{};
+  for (int line = 0; line < 8; ++line) {
+    masks.rank_mask[line] = Bitboard{0xff} << 8 * line;
+    masks.file_mask[line] = Bitboard{0x0101010101010101} << line;
+  }
   return masks;
-}();
+}
+
+inline constexpr LineMasks line_masks = InitializeMasks();
+inline constexpr const std::array<Bitboard, 8>& rank_mask = line_masks.rank_mask;
+inline constexpr const std::array<Bitboard, 8>& file_mask = line_masks.file_mask;
 
 inline constexpr Bitboard not_file_a = ~file_mask[kFileA];
 inline constexpr Bitboard not_file_h = ~file_mask[kFileH];

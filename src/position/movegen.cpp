@@ -167,7 +167,9 @@ MoveWord* GenerateCheckEvasions(const SearchTree& tree, int ply, MoveWord* list)
 
   const Bitboard checkers = AttacksTo(pos, king, Occupied(pos)) & Men(pos, Enemy(side));
   if (PopCnt(checkers) != 1) return list;
-  const Bitboard targets = checkers | between_mask[king][LSB(checkers)];
+  // The enemy king among the targets lets an illegal position show itself, as in the captures.
+  const Bitboard checkers_or_king = checkers | King(pos, Enemy(side));
+  const Bitboard targets = checkers_or_king | between_mask[king][LSB(checkers)];
   const Bitboard movers = ~PinnedOnKing(pos, side);
   const Bitboard pawns = Pawns(pos, side) & movers;
   // En passant helps when it blocks the check, or takes the pawn that gives it.
@@ -176,7 +178,7 @@ MoveWord* GenerateCheckEvasions(const SearchTree& tree, int ply, MoveWord* list)
 
   list = AddPieceMoves<side, Targets::kAny>(pos, targets, list, movers);
   list = AddPawnSteps<side, kAllPromotions>(pawns, ~Occupied(pos), targets, list);
-  return AddPawnCaptures<side, kAllPromotions>(pos, pawns, checkers | en_passant, list);
+  return AddPawnCaptures<side, kAllPromotions>(pos, pawns, checkers_or_king | en_passant, list);
 }
 
 template MoveWord* GenerateCaptures<kWhite>(const SearchTree&, int, MoveWord*);

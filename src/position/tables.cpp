@@ -9,6 +9,7 @@ namespace plovix {
 void InitializePositionTables() {
   InitializeZeroMasks();
   InitializeMagic();
+  // InitializeMasks has run while compiling.
   InitializeRandomHash();
   InitializeAttackBoards();
   InitializePawnMasks();

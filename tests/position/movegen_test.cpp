@@ -54,14 +54,32 @@ TEST(Generators, WriteMovesInTheOrderThatTheSearchReliesOn) {
             "b8=Q+ g8=Q bxa8=Q Kh2 Kg2 Kg1 g8=R g8=B g8=N b8=R b8=B+ b8=N bxa8=R bxa8=B bxa8=N ");
 }
 
+std::vector<MoveWord> Evasions() {
+  MoveWord evasions[kMaxMoves];
+  MoveWord* end = wtm == kWhite ? GenerateCheckEvasions<kWhite>(root_tree, 0, evasions)
+                                : GenerateCheckEvasions<kBlack>(root_tree, 0, evasions);
+  return {evasions, end};
+}
+
+TEST(Generators, WriteEvasionsKingFirstAndThenTheMenInTheirOrder) {
+  SetUpFen("7k/8/8/b7/8/8/1PP5/RN2K3 w");
+  std::string text;
+  for (const MoveWord move : Evasions()) text += OutputSan(root_tree, move, 0, wtm) + " ";
+  EXPECT_EQ(text, "Kf2 Ke2 Kf1 Kd1 Nc3 Nd2 Rxa5 b4 c3 ");
+  // Taking the king shows that the move before was illegal, as it does among the captures.
+  SetUpFen("4k3/8/8/8/8/5n2/8/R3K3 w");
+  std::swap(root_tree.pos.board[A1], root_tree.pos.board[A8]);
+  SetChessBitBoards(root_tree.pos, root_tree.ply_state[0]);
+  EXPECT_THAT(Evasions(), testing::Contains(EncodeMove(A8, E8, kRook, kKing)));
+}
+
 TEST(Generators, EvasionsAreTheLegalRepliesToACheck) {
   ForRandomPositions(300, [] {
     if (!InCheck(root_tree.pos, wtm)) return;
-    MoveWord evasions[kMaxMoves];
-    MoveWord* end = wtm == kWhite ? GenerateCheckEvasions<kWhite>(root_tree, 0, evasions)
-                                  : GenerateCheckEvasions<kBlack>(root_tree, 0, evasions);
+    const std::vector<MoveWord> evasions = Evasions();
     const MoveList legal = GenerateLegalMoves(root_tree, 0, wtm);
-    EXPECT_EQ(std::multiset(evasions, end), std::multiset(legal.begin(), legal.end()))
+    EXPECT_EQ(std::multiset(evasions.begin(), evasions.end()),
+              std::multiset(legal.begin(), legal.end()))
         << FenText(RootSetup(), 1);
   });
 }
