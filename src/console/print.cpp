@@ -64,6 +64,9 @@ void Normal() {
   if (ansi_mode) WriteText(VideoCode(Video::kNormal));
 }
 
-void PlovixExit(int code) { std::exit(code); }
+void PlovixExit(int code) {
+  shared_data.abort_search = true;  // so that no search goes on while the program ends
+  std::exit(code);
+}
 
 }  // namespace plovix
