@@ -149,6 +149,51 @@ TEST(ValidMove, AcceptsAMoveFromAnywhereOnlyWhereTheGeneratorsWriteIt) {
   });
 }
 
+// The exchange as a list of gains folded from its end, one capture at a time.
+int ExchangeByGainList(const Position& pos, MoveWord move, Side side) {
+  const Square to = To(move);
+  Bitboard occupied = Occupied(pos);
+  Bitboard attackers = AttacksTo(pos, to, occupied);
+  const auto uncover = [&](Piece piece, bool lines) {
+    if (piece == kPawn || piece == kBishop || piece == kQueen) {
+      attackers |= BishopAttacks(to, occupied) & pos.bishops_queens;
+    }
+    if ((lines && piece == kPawn) || piece == kRook || piece == kQueen) {
+      attackers |= RookAttacks(to, occupied) & pos.rooks_queens;
+    }
+    attackers &= occupied;
+  };
+  std::vector<int> gains = {swap_values[pos.board[to] + kKing]};
+  int on_square = move_order_values[Mover(move)];
+  occupied ^= SquareBit(From(move));
+  uncover(Mover(move), true);
+  for (Side turn = Enemy(side); attackers != 0; turn = Enemy(turn)) {
+    const auto cheapest = std::ranges::find_if(
+        kPieces, [&](Piece piece) { return (attackers & pos.bitboards[turn][piece]) != 0; });
+    if (cheapest == kPieces.end()) break;
+    occupied ^= SquareBit(LSB(attackers & pos.bitboards[turn][*cheapest]));
+    uncover(*cheapest, false);
+    gains.push_back(on_square - gains.back());
+    on_square = move_order_values[*cheapest];
+  }
+  for (size_t k = gains.size() - 1; k > 0; --k) gains[k - 1] = -std::max(-gains[k - 1], gains[k]);
+  return gains[0];
+}
+
+TEST(Swap, AgreesWithTheGainListOverRandomGames) {
+  ForRandomPositions(30, [] {
+    for (const MoveWord move : GenerateMoves(root_tree, 0, wtm)) {
+      const int gain = ExchangeByGainList(root_tree.pos, move, wtm);
+      const int swap =
+          wtm == kWhite ? Swap<kWhite>(root_tree.pos, move) : Swap<kBlack>(root_tree.pos, move);
+      const int floored = wtm == kWhite ? Swap<kWhite>(root_tree.pos, move, 0)
+                                        : Swap<kBlack>(root_tree.pos, move, 0);
+      ASSERT_EQ(swap, gain) << FenText(RootSetup(), 1) << " " << OutputSan(root_tree, move, 0, wtm);
+      ASSERT_EQ(floored, std::max(gain, 0)) << FenText(RootSetup(), 1);
+    }
+  });
+}
+
 TEST(Swap, PlaysOutTheExchange) {
   const struct {
     const char* fen;
