@@ -14,7 +14,7 @@ MoveWord* GenerateCaptures(const SearchTree& tree, int ply, MoveWord* list);
 template <Side side>
 MoveWord* GenerateNonCaptures(const SearchTree& tree, int ply, MoveWord* list);
 
-// The replies to a check.
+// The replies to a check; where the move before was illegal, also the capture of the enemy king.
 template <Side side>
 MoveWord* GenerateCheckEvasions(const SearchTree& tree, int ply, MoveWord* list);
 
