@@ -3,7 +3,7 @@
 PRESET ?= release
 JOBS ?= $(shell getconf _NPROCESSORS_ONLN)
 
-.PHONY: all run test lint format clean
+.PHONY: all run test lint format fuzz clean
 
 all:
 	@scripts/install-packages build
@@ -30,6 +30,12 @@ lint:
 format:
 	@scripts/install-packages lint
 	scripts/lint --fix-format
+
+# Builds the fuzz targets for libFuzzer; scripts/fuzz runs them.
+fuzz:
+	@scripts/install-packages fuzz
+	cmake --preset fuzz
+	cmake --build --preset fuzz
 
 clean:
 	rm -rf build
