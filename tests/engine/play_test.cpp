@@ -63,6 +63,12 @@ TEST(Claims, FollowTheMoveThatEarnsThem) {
   });
 }
 
+TEST(Claims, LeaveAGameFreeToGoOnForAThousandPlies) {
+  ExpectTranscripts({{kXboard + "force\n" + Repeated(kKnightsOutAndBack, 250) + "go\nping 1",
+                      {"{Drawn by 50-move rule}\n", "move ", "pong 1\n"},
+                      {"Illegal", "ERROR"}}});
+}
+
 TEST(Claims, OfInsufficientMaterialAreOffersWhileAMateIsPossible) {
   const auto after_kd2 = [](const std::string& board) {
     return kXboard + "force\nsetboard " + board + " w\nKd2";

@@ -48,8 +48,9 @@ TEST(MoveNumbers, OutsideTheGameDoNoHarm) {
 
 TEST(Perft, CountsAndChecksItsDepth) {
   ExpectTranscripts(
-      {{"perft 4\nperft 0\nperft",
-        {"total moves=197281  time=", "usage:  perft <maxply>\n", "usage:  perftest <depth>\n"}}});
+      {{"perft 4\nperft 0\nperft 64\nperft",
+        {"total moves=197281  time=", "usage:  perft <maxply>\nWhite(1): usage:  perft <maxply>\n",
+         "usage:  perftest <depth>\n"}}});
 }
 
 TEST(Score, ShowsWhitesViewOfThisPositionAlone) {
