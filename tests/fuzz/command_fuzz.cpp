@@ -19,6 +19,7 @@
 #include "plovix/game_state.h"
 #include "plovix/search_tree.h"
 #include "position/move_text.h"
+#include "position/validate.h"
 #include "sandbox.h"
 
 namespace plovix::fuzz {
@@ -49,12 +50,15 @@ bool IsWithheld(const std::string& line) {
   return std::ranges::find(kWithheldEpd, first) != kWithheldEpd.end();
 }
 
-// As the game loop does: a line that is no command may be the opponent's move.
+// As the game loop does: a line that is no command may be the opponent's move. Whatever the line
+// did, the game's position must still hold together.
 void Run(const std::string& line) {
   if (IsWithheld(line)) return;
-  if (Option(line) != CommandResult::kNotACommand) return;
-  const MoveWord move = InputMove(root_tree, ReadParse(line)[0], 0, wtm, Report::kErrors);
-  if (move != kNoMove) PlayMove(move);
+  if (Option(line) == CommandResult::kNotACommand) {
+    const MoveWord move = InputMove(root_tree, ReadParse(line)[0], 0, wtm, Report::kErrors);
+    if (move != kNoMove) PlayMove(move);
+  }
+  ValidatePosition(root_tree, 0, kNoMove, "command");
 }
 
 // Lines of command files that the commands opened run as they would in the game loop.
@@ -91,6 +95,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::filesystem::current_path(scratch);
   {
     const Sandbox sandbox;
+    // The sandbox must hold before anything runs in it.
+    if (std::fopen("../outside", "w") != nullptr || std::system("true") != -1 ||
+        RefusedCalls() != 2) {
+      std::abort();
+    }
     plovix::StartUp({"hash=64K", "hashp=64K"});
   }
   std::filesystem::current_path(home);

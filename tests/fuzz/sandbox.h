@@ -5,7 +5,7 @@
 
 namespace plovix::fuzz {
 
-// Counts the calls that were refused, for the target to report.
+// How many calls have been refused.
 int RefusedCalls();
 
 class Sandbox {
