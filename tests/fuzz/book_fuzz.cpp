@@ -3,7 +3,6 @@
 // of the file after the index; the other slots are empty. What a damaged book gives up must be
 // nothing, never a crash, and a cluster that is written back must read back as it was written.
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "book/book_file.h"
@@ -36,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fuzz::MemoryFile memory(BookOf(fuzz::TextOf(data, size)));
   for (const auto access : {BookFile::Access::kRead, BookFile::Access::kUpdate}) {
     const std::shared_ptr<BookFile> book = BookFile::Open(memory.path(), access);
-    if (!book) std::abort();
+    fuzz::Require(book != nullptr);
     (void)book->VersionStamp();
     for (int slot = 0; slot < kGivenSlots; ++slot) {
       std::optional<BookCluster> cluster = book->ReadSlot(slot);
@@ -48,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       if (!book->BookClusterOut(*cluster)) continue;
       const std::optional<BookCluster> again = book->ReadSlot(slot);
-      if (!again || !SameRecords(*again, *cluster)) std::abort();
+      fuzz::Require(again && SameRecords(*again, *cluster));
     }
   }
   return 0;

@@ -91,15 +91,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::filesystem::create_directory(scratch);
   std::atexit(Leave);
   // Standard input ends at once, so nothing waits for a line from it.
-  if (std::freopen("/dev/null", "r", stdin) == nullptr) std::abort();
+  Require(std::freopen("/dev/null", "r", stdin) != nullptr);
   std::filesystem::current_path(scratch);
   {
     const Sandbox sandbox;
     // The sandbox must hold before anything runs in it.
-    if (std::fopen("../outside", "w") != nullptr || std::system("true") != -1 ||
-        RefusedCalls() != 2) {
-      std::abort();
-    }
+    Require(std::fopen("../outside", "w") == nullptr && std::system("true") == -1 &&
+            RefusedCalls() == 2);
     plovix::StartUp({"hash=64K", "hashp=64K"});
   }
   std::filesystem::current_path(home);

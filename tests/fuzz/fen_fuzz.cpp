@@ -1,23 +1,9 @@
 // FEN from anywhere: what is accepted must hold together, write back as itself and play.
-#include <cstdlib>
-
 #include "fuzz_target.h"
-#include "plovix/game_state.h"
 #include "position/fen.h"
-#include "position/movegen.h"
 #include "position/perft.h"
 #include "position/tables.h"
 #include "position/validate.h"
-
-namespace plovix::fuzz {
-namespace {
-
-void Require(bool holds) {
-  if (!holds) std::abort();
-}
-
-}  // namespace
-}  // namespace plovix::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace plovix;
@@ -28,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LoadSetup(root_tree, *setup);
   ValidatePosition(root_tree, 0, kNoMove, "fuzz");
 
-  // The counters are not read, so the text is compared without them.
+  // Written with the same move number, the text must read back as itself.
   const std::string text = FenText(*setup, 1);
   const std::optional<Setup> again = ParseFen(ReadParse(text), Report::kSilent);
   fuzz::Require(again && FenText(*again, 1) == text);

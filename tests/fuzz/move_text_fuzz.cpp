@@ -1,7 +1,6 @@
 // Move text: the first line is a position, or the normal one if it is refused; every later line is
 // read as a move. A move that is read must be legal and must be written as text that reads back.
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 #include "fuzz_target.h"
@@ -34,10 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       // The listed form does not test check marks, which may leave it one move more or less to
       // choose from, but it never chooses another.
       const MoveWord listed = InputListedMove(legal, text, side);
-      if (listed != kNoMove && listed != move) std::abort();
-      if (std::ranges::find(legal, move) == legal.end()) std::abort();
+      fuzz::Require(listed == kNoMove || listed == move);
+      fuzz::Require(std::ranges::find(legal, move) != legal.end());
       const std::string written = OutputMove(root_tree, move, 0, side);
-      if (InputMove(root_tree, written, 0, side, Report::kSilent) != move) std::abort();
+      fuzz::Require(InputMove(root_tree, written, 0, side, Report::kSilent) == move);
     }
   }
   return 0;
