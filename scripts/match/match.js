@@ -37,10 +37,18 @@ function toControl(text) {
   return { moves: Number(moves), time: seconds * 1000, increment: Math.round(increment * 1000) };
 }
 
+// Not over, and not with the king of the side that has just moved left in check.
+function isPlayable(board) {
+  const fields = board.fen().split(' ');
+  fields[1] = board.turn() === 'w' ? 'b' : 'w';
+  fields[3] = '-';
+  return !board.isGameOver() && !new Chess(fields.join(' ')).isCheck();
+}
+
 function readPositions(path) {
   const lines = readFileSync(path, 'utf8').split('\n').map((line) => line.trim());
   const boards = lines.filter((line) => line && !line.startsWith('#')).map((fen) => new Chess(fen));
-  if (boards.length === 0 || boards.some((board) => board.isGameOver())) {
+  if (boards.length === 0 || !boards.every(isPlayable)) {
     refuse(`${path} must hold positions from which a game can be played`);
   }
   return boards.map((board) => board.fen());
