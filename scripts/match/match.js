@@ -21,6 +21,7 @@ const USAGE = `usage: node match.js [options]      (after "npm ci" in this direc
   --ponder MODE       on, off or alternate (alternate)
   --threads N,N...    thread counts, taken in turn (1)
   --command TEXT      a start-up command for the engines, such as bookpath=/books; may be repeated
+                      (tables take two: tbpath=/tables, then egtb)
   --directory PATH    where the engines run (a temporary one, kept only after a fault)
   --random-plies N    random moves at the start of every game (4)
   --positions FILE    FEN positions to start from, one a line, taken in turn
