@@ -22,10 +22,4 @@ inline int draw_score = 1;
 inline int search_depth_limit = 0;  // 0 for none
 inline int search_nodes_limit = 0;  // 0 for none
 
-inline std::string book_directory = ".";
-inline std::string log_directory = ".";
-inline std::string tb_directory = "./TB";
-inline std::string rc_directory = ".";
-inline std::string pers_directory = ".";
-
 }  // namespace plovix

@@ -26,6 +26,9 @@ inline constexpr uint32_t kBlackWon = 0x20;
 inline constexpr uint32_t kDrawn = 0x40;
 inline constexpr uint32_t kWhiteWon = 0x80;
 
+// Where the book files are.
+inline std::string book_directory = ".";
+
 constexpr uint32_t WonBy(Side side) { return side == kWhite ? kWhiteWon : kBlackWon; }
 
 struct Annotation {

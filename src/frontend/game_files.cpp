@@ -5,7 +5,6 @@
 #include "console/format.h"
 #include "console/print.h"
 #include "game/history.h"
-#include "plovix/settings.h"
 
 namespace plovix {
 namespace {

@@ -5,6 +5,9 @@
 
 namespace plovix {
 
+// Where the pairs are written.
+inline std::string log_directory = ".";
+
 // The number for the next pair. When it is set before the first, that number is used as it is.
 inline int log_id = 0;
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "evaluation/pawn_hash.h"
 #include "evaluation/weights.h"
 #include "frontend/commands/option.h"
+#include "frontend/commands/tablebase_commands.h"
 #include "frontend/game_files.h"
 #include "frontend/interrupt.h"
 #include "frontend/new_game.h"
@@ -30,6 +32,9 @@ namespace plovix {
 namespace {
 
 enum class Stage { kBeforeFiles, kReady };
+
+// Where plovix.rc is read from.
+std::string rc_directory = ".";
 
 void ReadEnvironment() {
   constexpr size_t kLongestPath = 127;

@@ -5,9 +5,12 @@
 #include <deque>
 #include <utility>
 
+#include "book/book_file.h"
 #include "book/learn.h"
 #include "console/input.h"
 #include "console/print.h"
+#include "frontend/commands/evaluation_commands.h"
+#include "frontend/commands/tablebase_commands.h"
 #include "frontend/game_files.h"
 #include "frontend/interrupt.h"
 #include "frontend/startup.h"

@@ -7,6 +7,7 @@
 #include "book/book_file.h"
 #include "book/probe.h"
 #include "console/print.h"
+#include "frontend/commands/evaluation_commands.h"
 #include "frontend/commands/option.h"
 #include "frontend/commands/protocol_commands.h"
 #include "frontend/interrupt.h"

@@ -6,7 +6,6 @@
 #include "console/format.h"
 #include "console/print.h"
 #include "plovix/game_state.h"
-#include "plovix/settings.h"
 #include "tablebases/cache.h"
 #include "tablebases/probe.h"
 #include "tablebases/registry.h"
