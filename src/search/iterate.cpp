@@ -310,6 +310,7 @@ int Iterate(Side side, SearchType type, RootList root_list) {
   constexpr uint32_t kAges = 7;
   BeginSearch(side);
   if (PlayFromBook(side, root_list)) return EndSearch();
+  if (shared_data.abort_search) return EndSearch();  // stopped while the book was choosing
 
   if (root_list == RootList::kToBuild) RootMoveList(side);
   ChooseTablebaseLimit();
