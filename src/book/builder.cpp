@@ -105,15 +105,21 @@ GameParser::Outcome GameParser::ParseGame() {
       if (!IsNumberOrResult(text)) ++totals_.beyond_max_ply;
       continue;
     }
-    const MoveWord move = ReadNextMove(*tree_, text, 0, side);
-    if (move == kNoMove) {
-      if (IsNumberOrResult(text)) continue;
+    const bool passes = reader_.passes() && !InCheck(tree_->pos, side);
+    const MoveWord move = passes ? kNoMove : ReadNextMove(*tree_, text, 0, side);
+    if (passes) {
+      // The moves after a pass are the other side's, from the same position.
+      MakePassRoot(*tree_);
+    } else if (move != kNoMove) {
+      Record(move, side, BookMask(word.substr(text.size())) | result);
+    } else if (IsNumberOrResult(text)) {
+      continue;
+    } else {
       Print(kAlways, "ERROR!  move %d: %s is illegal (line %d)\n", move_number,
             std::string(text).c_str(), reader_.line_number());
       DisplayChessBoard(tree_->pos);
       return Outcome::kBroken;
     }
-    Record(move, side, BookMask(word.substr(text.size())) | result);
     totals_.deepest_line = std::max(totals_.deepest_line, ++ply);
     if (side == kBlack) ++move_number;
     side = Enemy(side);

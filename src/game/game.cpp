@@ -31,12 +31,6 @@ void NextTurn() {
   if (wtm == kWhite) ++shared_data.move_number;
 }
 
-// An en passant capture is open to the side that passes, not to the other.
-void DropEnPassant() {
-  root_tree.pos.hash_key ^= zobrist_ep[root_tree.ply_state[0].enpassant];
-  root_tree.ply_state[0].enpassant = 0;
-}
-
 void StartRecord(int move_number) {
   ClearHistory();
   ForgetExpectedLine();
@@ -106,19 +100,23 @@ void RecordPly(std::string_view text) {
   NextTurn();
 }
 
+void PlayPass() {
+  MakePassRoot(root_tree);
+  RecordPly(kPassText);
+}
+
 bool Pass() {
   if (InCheck(root_tree.pos, wtm)) {
     Print(kAlways, "ERROR.  %s is in check and cannot pass\n", SideName(wtm));
     return false;
   }
   if (ReadHistory(plies_played - 1) != kPassText) {
-    DropEnPassant();
-    RecordPly(kPassText);
+    PlayPass();
   } else if (plies_played > first_ply) {
     ReplayGame(plies_played - 1);
   } else {
     // The pass that a set-up began with: the same set-up, with White to move.
-    DropEnPassant();
+    MakePassRoot(root_tree);
     wtm = kWhite;
     BeginGameFromRoot(shared_data.move_number);
   }
@@ -133,7 +131,7 @@ void ReplayGame(int plies) {
   for (; plies_played < plies; NextTurn()) {
     const std::string text = ReadHistory(plies_played);
     if (text == kPassText && !InCheck(root_tree.pos, wtm)) {
-      DropEnPassant();
+      MakePassRoot(root_tree);
     } else if (const MoveWord move = InputMove(root_tree, text, 0, wtm, Report::kErrors)) {
       MakeMoveRoot(root_tree, move, wtm);
     } else {

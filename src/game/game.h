@@ -55,6 +55,9 @@ void PlayMove(MoveWord move);
 // The part of that which does not touch the board.
 void RecordPly(std::string_view text);
 
+// A pass as a ply of the game, such as a PGN game may hold. Not for a side in check.
+void PlayPass();
+
 // Gives the move to the other side; a second pass takes the first back. Refused in check.
 bool Pass();
 

@@ -60,6 +60,12 @@ bool CouldBeMove(std::string_view word) {
   return !word.empty() && (IsLetter(word[0]) || CastlesWithZeros(word));
 }
 
+// Glyphs of letters, which no move is spelt like. Other glyphs hold no letter at all.
+bool IsLetterGlyph(std::string_view word) {
+  constexpr std::string_view kLetterGlyphs[] = {"e.p.", "ep", "N"};
+  return std::ranges::count(kLetterGlyphs, word) != 0;
+}
+
 int PlayValue(std::string_view behind_move) {
   constexpr std::string_view kPlay = "play";
   const std::string_view text = WithoutBlanks(behind_move);
@@ -183,12 +189,16 @@ std::string_view PgnReader::TakeWord() {
 
 std::optional<PgnReader::Token> PgnReader::TakeMovetext() {
   const std::string_view word = TakeWord();
-  const std::string_view move = WithoutMoveNumber(word);
-  if (!CouldBeMove(move)) {
-    if (IsPgnResult(word)) return Token::kResult;
-    if (!Mentions(move, "-")) return std::nullopt;
+  switch (ReadMovetextWord(word)) {
+    case MovetextWord::kMove:
+    case MovetextWord::kPass:
+      break;
+    case MovetextWord::kResult:
+      return Token::kResult;
+    case MovetextWord::kOther:
+      return std::nullopt;
   }
-  text_ = move;
+  text_ = WithoutMoveNumber(word);
   pgn_play_value_ = PlayValue(rest_);
   return Token::kMove;
 }
@@ -227,7 +237,7 @@ bool PgnReader::TakeSpan() {
       break;
     }
     const std::string_view word = TakeWord();
-    if (!nesting.Count(word[0]) && !suggests && CouldBeMove(WithoutMoveNumber(word))) {
+    if (!nesting.Count(word[0]) && !suggests && ReadMovetextWord(word) == MovetextWord::kMove) {
       text_ = word;
       suggests = true;
     }
@@ -239,6 +249,13 @@ void PgnReader::StoreTag() {
   const TagField* field = std::ranges::find(kTagFields, tag_.name, &TagField::name);
   if (field != std::end(kTagFields)) *field->value = FittedTag(tag_.value);
   tags_[tag_.name] = tag_.value;
+}
+
+MovetextWord ReadMovetextWord(std::string_view word) {
+  const std::string_view move = WithoutMoveNumber(word);
+  if (CouldBeMove(move) && !IsLetterGlyph(move)) return MovetextWord::kMove;
+  if (move == kNullMoveText) return MovetextWord::kPass;
+  return IsPgnResult(word) ? MovetextWord::kResult : MovetextWord::kOther;
 }
 
 MoveWord ReadNextMove(SearchTree& tree, std::string_view text, int ply, Side side) {

@@ -13,13 +13,25 @@
 #include <string>
 #include <string_view>
 
+#include "game/pgn_writer.h"
 #include "platform/file.h"
 #include "position/fen.h"
 
 namespace plovix {
 
+// What a word of movetext stands for. Whatever reads games reads their words this way.
+enum class MovetextWord {
+  kMove,    // a word in the form of a move, which need not be legal
+  kPass,    // "--"
+  kResult,  // "1-0", "0-1", "1/2-1/2" or "*"
+  kOther,   // a move number, a glyph such as "+/-", "=", "∞" or "e.p.", or any other text
+};
+
+// The word as it stands in the line, move number and all.
+MovetextWord ReadMovetextWord(std::string_view word);
+
 enum class PgnItem {
-  kMove,        // a word that stands where a move should; it need not be one
+  kMove,        // a word in the form of a move or a pass; it need not be legal
   kSuggestion,  // the first word of a comment or variation that could be a move
   kEndOfGame,   // at its result, at the next game's tags, or at the end of the input
 };
@@ -43,8 +55,11 @@ class PgnReader {
   // The next item of this game. Once the game has ended it stays so until NextGame.
   PgnItem ReadPGN(Suggestions suggestions = Suggestions::kSkip);
 
-  // The word just read: a move without its number, a suggestion as it was written.
+  // The word just read: a move or a pass without its number, a suggestion as it was written.
   const std::string& text() const { return text_; }
+
+  // Whether the move just read is a pass.
+  bool passes() const { return text_ == kNullMoveText; }
 
   // The N of a comment "{play N}" right behind the move just read, else 0.
   int pgn_play_value() const { return pgn_play_value_; }

@@ -31,17 +31,12 @@ std::string TagLine(const char* name, std::string_view value) {
 // A file may have brought any text as its result.
 std::string Result() { return IsPgnResult(pgn_result) ? pgn_result : "*"; }
 
-void MakePass(SearchTree& tree) {
-  tree.ply_state[0].enpassant = 0;
-  SetChessBitBoards(tree.pos, tree.ply_state[0]);
-}
-
 // The history holds the moves as they were shown, which may be in the long form.
 std::string ReplayAsSan(SearchTree& tree, int ply) {
   const Side side = SideOfPly(ply);
   const MoveWord move = InputMove(tree, ReadHistory(ply), 0, side, Report::kSilent);
   if (move == kNoMove) {
-    MakePass(tree);
+    MakePassRoot(tree);
     return std::string(kNullMoveText);
   }
   std::string text = OutputSan(tree, move, 0, side);

@@ -23,6 +23,11 @@ void MakeMoveRoot(SearchTree& tree, MoveWord move, Side side) {
   tree.ply_state[0] = state;
 }
 
+void MakePassRoot(SearchTree& tree) {
+  tree.pos.hash_key ^= zobrist_ep[tree.ply_state[0].enpassant];
+  tree.ply_state[0].enpassant = 0;
+}
+
 TrialMove::TrialMove(SearchTree& tree, int ply, MoveWord move, Side side)
     : tree_(tree), side_(side) {
   tree.ply_state[kTrialPly] = tree.ply_state[ply];

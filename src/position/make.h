@@ -165,6 +165,10 @@ void MakeMove(SearchTree& tree, int ply, MoveWord move, Side side);
 // Makes a move for good: the position after it becomes the one at ply 0.
 void MakeMoveRoot(SearchTree& tree, MoveWord move, Side side);
 
+// Gives the move to the other side for good. The men stay, but an en passant capture is no longer
+// open.
+void MakePassRoot(SearchTree& tree);
+
 // Makes a move at the trial ply for as long as this object lives, leaving every other ply alone.
 class TrialMove {
  public:

@@ -9,6 +9,7 @@ namespace plovix::test {
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
 constexpr const char* kReferee = "/usr/games/pgn-extract";
 
@@ -62,6 +63,73 @@ TEST(ReadGame, StartsWhereTheGameDoes) {
        }) {
     ExpectOutput(RunEngine(directory, transcript.input), transcript);
   }
+}
+
+// The three readers of games, each over the same file: the game as "read" leaves it, the book
+// builder's count of moves, and the annotated copy with what another program makes of it.
+struct ReadThreeWays {
+  explicit ReadThreeWays(const std::string& game) {
+    directory.Put("g.pgn", game);
+    const std::string console =
+        RunEngine(directory, "read g.pgn\nsavepos\nbook create g.pgn 60\nannotate g.pgn w 999 1 0");
+    position = PositionIn(console);
+    const size_t parsed = console.find("parsed ");
+    book = console.substr(parsed, console.find("discarded") - parsed);
+    annotated = directory.Get("g.pgn.can");
+    if (FileContent(kReferee).empty()) return;
+    const std::string check =
+        "cd '" + directory.path() + "' && " + kReferee + " --allownullmoves -r g.pgn.can 2>verdict";
+    EXPECT_EQ(std::system(check.c_str()), 0);
+    verdict = directory.Get("verdict");
+  }
+
+  ScratchDirectory directory;
+  std::string position;
+  std::string book;
+  std::string annotated;
+  std::string verdict;
+};
+
+TEST(PgnReaders, PassOverGlyphsAndLoseNoMove) {
+  const auto game = [](const std::string& glyph) {
+    return "[Event \"E\"]\n[Site \"S\"]\n[Result \"1-0\"]\n\n1. e4 e5 2. Nf3 " + glyph +
+           " Nc6 3. Bb5 a6 " + glyph + " 4. Ba4 Nf6 5. O-O Be7 6. Re1 b5 7. Bb3 1-0\n";
+  };
+  const ReadThreeWays plain(game(""));
+  EXPECT_EQ(plain.position,
+            "setboard r1bqk2r/2ppbppp/p1n2n2/1p2p3/4P3/1B3N2/PPPP1PPP/RNBQR1K1 b kq");
+  for (const char* glyph : {"+/-", "-/+", "+-", "-+", "+/=", "=/+", "+=", "=+", "=", "\u221e",
+                            "\u00b1", "\u2213", "\u2a72", "e.p.", "N", "!?", "$14", "14. ..."}) {
+    SCOPED_TRACE(glyph);
+    const ReadThreeWays read(game(glyph));
+    EXPECT_EQ(read.position, plain.position);
+    EXPECT_EQ(read.book, "parsed 13 moves (1 games).\nfound 0 errors during parsing.\n");
+    EXPECT_EQ(read.annotated, plain.annotated);
+    EXPECT_THAT(read.verdict, HasSubstr("1 game matched out of 1"));
+    EXPECT_THAT(read.verdict, Not(HasSubstr("Line number")));
+  }
+}
+
+// The pass is the one that "savegame" writes.
+TEST(PgnReaders, PlayPasses) {
+  const ScratchDirectory directory;
+  RunEngine(directory, "xboard\nforce\ne4\ne5\nNf3\nwhite\nforce\nBb5\na6\nsavegame g.pgn");
+  ASSERT_THAT(directory.Get("g.pgn"), HasSubstr("1. e4 e5 2. Nf3 -- 3. Bb5 a6 *"));
+  const ReadThreeWays read(directory.Get("g.pgn"));
+  EXPECT_EQ(read.position, "setboard rnbqkbnr/1ppp1ppp/p7/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R w KQkq");
+  EXPECT_EQ(read.book, "parsed 5 moves (1 games).\nfound 0 errors during parsing.\n");
+  EXPECT_THAT(read.annotated, HasSubstr("  2.     Nf3      --\n  3.     Bb5      a6\n"));
+  EXPECT_THAT(read.verdict, HasSubstr("1 game matched out of 1"));
+  EXPECT_THAT(read.verdict, Not(HasSubstr("Line number")));
+
+  // A side in check may not pass. "read" and the book go on without the pass; the annotator, which
+  // copies the game, ends it there.
+  const std::string check = "[Site \"S\"]\n1. e4 f5 2. Qh5+ ";
+  const ReadThreeWays checked(check + "-- g6 *\n");
+  const ReadThreeWays unchecked(check + "g6 *\n");
+  EXPECT_EQ(checked.position, unchecked.position);
+  EXPECT_EQ(checked.book, unchecked.book);
+  EXPECT_THAT(checked.annotated, Not(HasSubstr("g6")));
 }
 
 TEST(SaveGame, IsValidPgnAndReadsBack) {

@@ -48,6 +48,8 @@ TEST(PgnReader, FindsEveryMoveAndTheEndOfEveryGame) {
       {"[Event \"a\"]\n[Event \"b\"]\n[no quotes]\ne4 ) } e5 {open", "|e4 e5 |"},
       {std::string(509, ' ') + "Nbd2" + std::string(5000, ' ') + "e5", "Nbd2 e5 |"},
       {"e4 {play 40} e5 {good} Nf3{play 7} Nc6\n{play 9}", "e4:40 e5 Nf3:7 Nc6 |"},
+      {"1. e4 +/- e5 2. -- -+ 2... \u00b1 Nc6 = e.p. N \u221e 3. Nf3 +- 3... -- 1/2-1/2",
+       "e4 e5 -- Nc6 Nf3 -- |"},
   };
   for (const auto& [text, items] : cases) EXPECT_EQ(Items(text), items) << text;
 }

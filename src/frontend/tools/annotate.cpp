@@ -13,6 +13,7 @@
 #include "game/pgn_tags.h"
 #include "plovix/game_state.h"
 #include "plovix/shared_data.h"
+#include "position/attacks.h"
 #include "position/setboard.h"
 #include "search/settings.h"
 
@@ -90,23 +91,30 @@ struct Annotator {
   // result.
   void AnnotateMoves(BySide<bool> sides) {
     for (PgnItem item = reader.ReadPGN(); item == PgnItem::kMove && writer.Flush();) {
-      const MoveWord move = MoveJustRead();
-      if (move == kNoMove) {
+      // A pass is copied, but there is nothing to judge in it.
+      const bool passes = reader.passes() && !InCheck(root_tree.pos, wtm);
+      const MoveWord move = passes ? kNoMove : MoveJustRead();
+      if (move == kNoMove && !passes) {
         Print(kAlways, "ERROR.  move %s is illegal, rest of game skipped (line %d)\n",
               reader.text().c_str(), reader.line_number());
         return;
       }
-      const std::string text = OutputMove(root_tree, move, 0, wtm);
+      const std::string text =
+          passes ? std::string(kNullMoveText) : OutputMove(root_tree, move, 0, wtm);
       Print(kAlways, "%s%s\n", TurnLabel().c_str(), text.c_str());
       writer.WriteMove(text);
-      if (sides[wtm] && range.Holds(shared_data.move_number)) {
+      if (!passes && sides[wtm] && range.Holds(shared_data.move_number)) {
         writer.WriteAnalysis(analyst.Judge(move));
       }
       while ((item = reader.ReadPGN(Suggestions::kReport)) == PgnItem::kSuggestion) {
         AnnotateSuggestion();
       }
       writer.FinishMove();
-      PlayMove(move);
+      if (passes) {
+        PlayPass();
+      } else {
+        PlayMove(move);
+      }
     }
   }
 
