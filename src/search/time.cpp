@@ -29,17 +29,25 @@ Time PerMove(Time time, int moves) { return Saturate(time / std::max(moves, 1));
 
 Time Scale(Time time, double factor) { return RoundToInt(static_cast<double>(time) * factor); }
 
+// In sudden death the clock is shared as if this many moves were left.
+int SuddenDeathMoves() {
+  if (shared_data.tc_increment == 0) return ponder_enabled ? 29 : 35;
+  return ponder_enabled ? 23 : 28;
+}
+
+// What the operator needs for the moves that the clock is shared among.
 Time OperatorReserve() {
-  return Time{shared_data.tc_operator_time} * shared_data.tc_moves_remaining;
+  const int moves = InSuddenDeath() ? SuddenDeathMoves() : shared_data.tc_moves_remaining;
+  return Time{shared_data.tc_operator_time} * moves;
 }
 
 Allowance SuddenDeathAllowance() {
   const Time clock = shared_data.tc_time_remaining;
   const Time increment = shared_data.tc_increment;
-  if (increment == 0) return {PerMove(clock, ponder_enabled ? 29 : 35)};
+  if (increment == 0) return {PerMove(clock, SuddenDeathMoves())};
   if (clock < 3 * kSecond) return {increment / 2};
   if (clock < 6 * kSecond) return {increment};
-  return {increment + PerMove(clock - OperatorReserve(), ponder_enabled ? 23 : 28)};
+  return {increment + PerMove(clock - OperatorReserve(), SuddenDeathMoves())};
 }
 
 Allowance ControlAllowance() {
@@ -129,8 +137,9 @@ void TimeSet(SearchType type) {
   if (s.tc_increment > 2 * kSecond && s.moves_out_of_book < 2) target = Scale(target, 1.2);
   if (target < 1) target = 5;
   const Time clock = s.tc_time_remaining;
-  Time absolute =
-      std::min({7 * target, surplus / 2 + (clock - OperatorReserve()) / 4 + target, clock / 2});
+  // An operator who needs more than the clock holds leaves no time at all, but never less.
+  Time absolute = std::max<Time>(
+      0, std::min({7 * target, surplus / 2 + (clock - OperatorReserve()) / 4 + target, clock / 2}));
 
   target = Scale(target, 1 + usage_percent / 100.0);
   if (!ponder_enabled) target = target * 3 / 4;

@@ -41,6 +41,10 @@ TEST(TimeCommands, SetTheControl) {
        {" game/5 minutes primary time control\nincrement 3 seconds.\n", "Sudden-death"}},
       // Three quarters of 0.10 + 30.00 / 28, as pondering is off.
       {"easy\nlevel 0 0:30 0.1\ntt\n-1", {"time limit 0.87 "}},
+      {"level 0 0:30 0.1\ninfo", {"increment 0.10 seconds.\n", "increment 0.10 seconds.\n"}},
+      // The operator's second is kept for 28 moves, not for the 1000 of sudden death: three
+      // quarters of 1.2 times 3.00 + (300.00 - 28.00) / 28, and at most 272.00 / 4 + 15.25.
+      {"easy\nlevel 0 5 3\noperator 1\ntt\n-1", {"time limit 11.43 (+0.00) (1:23)"}},
       {"time 40 120 sd 30 5\nsurplus",
        {"40 moves/120 minutes primary time control\ngame/30 minutes secondary time control\n"
         "increment 5 seconds.\n",

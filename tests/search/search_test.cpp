@@ -192,17 +192,31 @@ TEST_F(SearchTest, TheTableAnswersByBoundAndDepth) {
 TEST_F(SearchTest, TimeTargets) {
   const struct {
     SuddenDeath sudden_death;
-    int moves, own_clock, their_clock, increment;
+    int moves, own_clock, their_clock, increment, operator_time;
     bool pondering;
     int target, absolute;
   } cases[] = {
-      {SuddenDeath::kYes, 1000, 3000, 3000, 0, true, 103, 721},
-      {SuddenDeath::kYes, 1000, 3500, 3500, 0, false, 75, 700},
-      {SuddenDeath::kYes, 1000, 2300, 2300, 300, true, 480, 1055},  // more just out of book
-      {SuddenDeath::kYes, 1000, 200, 200, 10, true, 5, 35},
-      {SuddenDeath::kYes, 1000, 29000, 60000, 0, true, 166, 7000},  // behind on the clock
-      {SuddenDeath::kNo, 40, 720000, 720000, 0, true, 18000, 126000},
-      {SuddenDeath::kNo, 0, 0, 0, 0, true, 1, 0},
+      {SuddenDeath::kYes, 1000, 3000, 3000, 0, 0, true, 103, 721},
+      {SuddenDeath::kYes, 1000, 3500, 3500, 0, 0, false, 75, 700},
+      {SuddenDeath::kYes, 1000, 2300, 2300, 300, 0, true, 480, 1055},  // more just out of book
+      {SuddenDeath::kYes, 1000, 200, 200, 10, 0, true, 5, 35},
+      {SuddenDeath::kYes, 1000, 29000, 60000, 0, 0, true, 166, 7000},  // behind on the clock
+      {SuddenDeath::kNo, 40, 720000, 720000, 0, 0, true, 18000, 126000},
+      {SuddenDeath::kNo, 0, 0, 0, 0, 0, true, 1, 0},
+      // Five minutes and 3 seconds a move: 300 + 30000 / 23 = 1604, and 1.2 times that just out of
+      // book; the hard limit is 30000 / 4 + 1925.
+      {SuddenDeath::kYes, 1000, 30000, 30000, 300, 0, true, 1925, 9425},
+      // The operator's second is kept for each of the 23 moves that the clock is shared among:
+      // 300 + (30000 - 2300) / 23 = 1504, times 1.2; the hard limit is 27700 / 4 + 1805.
+      {SuddenDeath::kYes, 1000, 30000, 30000, 300, 100, true, 1805, 8730},
+      // Without increment the clock is shared among 35 moves, and so is the reserve: the target is
+      // 30000 / 35 = 857, three quarters of it without pondering; the hard limit is 7 × 857.
+      {SuddenDeath::kYes, 1000, 30000, 30000, 0, 100, false, 642, 5999},
+      // More reserve than clock: 300 + (3000 - 5600) / 28 = 208, times 1.2, times 3/4; the hard
+      // limit (3000 - 5600) / 4 + 250 is below nothing.
+      {SuddenDeath::kYes, 1000, 3000, 3000, 300, 200, false, 187, 0},
+      // A control keeps the reserve for the moves that are left to it: (720000 - 4000) / 40.
+      {SuddenDeath::kNo, 40, 720000, 720000, 0, 100, true, 17900, 125300},
   };
   shared_data.search_time_limit = 0;
   for (const auto& c : cases) {
@@ -210,13 +224,15 @@ TEST_F(SearchTest, TimeTargets) {
     shared_data.tc_moves = shared_data.tc_secondary_moves = c.moves;
     shared_data.tc_time = shared_data.tc_secondary_time = c.own_clock;
     shared_data.tc_increment = c.increment;
+    shared_data.tc_operator_time = c.operator_time;
     ResetClocks();
     shared_data.tc_opponent_time_remaining = c.their_clock;
     ponder_enabled = c.pondering;
     TimeSet(SearchType::kNormal);
-    EXPECT_EQ(shared_data.time_limit, c.target) << c.own_clock;
-    EXPECT_EQ(shared_data.absolute_time_limit, c.absolute) << c.own_clock;
+    EXPECT_EQ(shared_data.time_limit, c.target) << c.own_clock << " " << c.operator_time;
+    EXPECT_EQ(shared_data.absolute_time_limit, c.absolute) << c.own_clock << " " << c.operator_time;
   }
+  shared_data.tc_operator_time = 0;
 }
 
 }  // namespace

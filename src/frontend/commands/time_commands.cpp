@@ -159,7 +159,11 @@ void ReportTimeControl(Precision precision) {
         s.tc_sudden_death == SuddenDeath::kNo ? Format("%d moves", s.tc_secondary_moves) : "game",
         s.tc_secondary_time, "secondary");
   }
-  if (s.tc_increment != 0) Print(kGeneral, "increment %d seconds.\n", s.tc_increment / kSecond);
+  if (s.tc_increment % kSecond != 0) {
+    Print(kGeneral, "increment %.2f seconds.\n", s.tc_increment / static_cast<double>(kSecond));
+  } else if (s.tc_increment != 0) {
+    Print(kGeneral, "increment %d seconds.\n", s.tc_increment / kSecond);
+  }
 }
 
 CommandResult SetLevel(const CommandLine& line) {
