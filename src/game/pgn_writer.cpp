@@ -14,18 +14,13 @@
 namespace plovix {
 namespace {
 
-// A value read from a file has its escapes already; one that was typed has not.
+// PGN escapes these two characters of a value.
+bool NeedsEscape(std::string_view value, size_t at) {
+  return at < value.size() && (value[at] == '"' || value[at] == '\\');
+}
+
 std::string TagLine(const char* name, std::string_view value) {
-  const auto is_special = [&](size_t at) {
-    return at < value.size() && (value[at] == '"' || value[at] == '\\');
-  };
-  std::string text;
-  for (size_t at = 0; at < value.size(); ++at) {
-    if (is_special(at)) text += '\\';
-    if (value[at] == '\\' && is_special(at + 1)) ++at;
-    text += value[at];
-  }
-  return Format("[%s \"%s\"]\n", name, text.c_str());
+  return Format("[%s \"%s\"]\n", name, EscapedTagValue(value).c_str());
 }
 
 // A file may have brought any text as its result.
@@ -61,6 +56,25 @@ std::string Movetext(const Setup& start, int first_ply) {
 }
 
 }  // namespace
+
+std::string EscapedTagValue(std::string_view value) {
+  std::string text;
+  for (size_t at = 0; at < value.size(); ++at) {
+    if (NeedsEscape(value, at)) text += '\\';
+    if (value[at] == '\\' && NeedsEscape(value, at + 1)) ++at;
+    text += value[at];
+  }
+  return text;
+}
+
+std::string TagValueText(std::string_view value) {
+  std::string text;
+  for (size_t at = 0; at < value.size(); ++at) {
+    if (value[at] == '\\' && NeedsEscape(value, at + 1)) ++at;
+    text += value[at];
+  }
+  return text;
+}
 
 std::string PgnTagLines() {
   const DateTime now = LocalDateTime();

@@ -137,6 +137,25 @@ TEST(Annotate, WritesOneLatexDocument) {
   EXPECT_THAT(run.text, EndsWith(" } \\end{flushright}\n\n\\end{document}\n"));
 }
 
+// What the PGN escapes stand for is shown; PGN itself keeps them.
+TEST(Annotate, ShowsEscapedCharactersAsThemselves) {
+  const std::string game =
+      "[Event \"Tom \\\"X\\\" Cup\"]\n[White \"Ann\"]\n[Black \"C:\\\\d\"]\n\n1. e4 e5 *\n";
+  const Transcript kForms[] = {
+      {"annotate", {"[Event \"Tom \\\"X\\\" Cup\"]\n", "[Black \"C:\\\\d\"]\n"}},
+      {"annotateh",
+       {"[Event \"Tom &quot;X&quot; Cup\"]<br>\n", "[Black \"C:\\d\"]<br>\n"},
+       {"\\&quot;", "\\\\"}},
+      {"annotatet",
+       {"\\textbf{\\sc Ann  -- C:\\textbackslash{}d }", "{\\small Tom \"X\" Cup, Round: ?}"},
+       {"textbackslash{}\"", "textbackslash{}\\textbackslash"}},
+  };
+  for (const Transcript& form : kForms) {
+    SCOPED_TRACE(form.input);
+    ExpectOutput(Annotation(game, form.input, "w 9 1 1").text, form);
+  }
+}
+
 TEST(Annotate, ReportsWhatGoesWrong) {
   const ScratchDirectory directory;
   directory.Put("a.pgn", kBlunder + kBlunder);

@@ -8,6 +8,7 @@
 
 #include "console/format.h"
 #include "game/pgn_tags.h"
+#include "game/pgn_writer.h"
 #include "plovix/game_state.h"
 #include "position/setboard.h"
 
@@ -64,7 +65,7 @@ std::vector<std::string> TermsInWords(const AnnotationForm& form, const Annotati
 std::string TagsAndTerms(const AnnotationForm& form, const AnnotationTerms& terms) {
   std::string text;
   const auto add_tag = [&](const char* name, const std::string& value) {
-    text += Format("[%s \"%s\"]%s\n", name, form.escape(value).c_str(), form.line_end);
+    text += Format("[%s \"%s\"]%s\n", name, form.tag_value(value).c_str(), form.line_end);
   };
   add_tag("Event", pgn_event);
   add_tag("Site", pgn_site);
@@ -91,6 +92,8 @@ std::string TagsAndTerms(const AnnotationForm& form, const AnnotationTerms& term
 std::string EscapeHTML(std::string_view text) {
   return Replaced(text, {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}});
 }
+
+std::string TagValueHTML(std::string_view value) { return EscapeHTML(TagValueText(value)); }
 
 std::string AnnotateHeaderHTML(const std::string& file_name) {
   return Format(R"(<!DOCTYPE HTML PUBLIC "-//W3C//DTD HTML 4.0 Transitional//EN"
@@ -131,6 +134,8 @@ std::string EscapeTeX(std::string_view text) {
                          {'^', "\\textasciicircum{}"},
                          {'\\', "\\textbackslash{}"}});
 }
+
+std::string TagValueTeX(std::string_view value) { return EscapeTeX(TagValueText(value)); }
 
 std::string AnnotateHeaderTeX(const std::string& /*file_name*/) {
   return "\\documentclass[12pt,twocolumn]{article}\n"
@@ -173,12 +178,12 @@ std::string AnnotatePositionTeX(const Board& board, Side to_move) {
 
 std::string GameOpeningTeX(const AnnotationForm& form, const AnnotationTerms& /*terms*/) {
   const std::string end = std::string(form.line_end) + "\n";
-  const std::string players =
-      pgn_white + " " + pgn_white_elo + " -- " + pgn_black + " " + pgn_black_elo;
-  return "\\textbf{\\sc " + EscapeTeX(players) + "}" + end +  //
-         "{\\em " + EscapeTeX(pgn_site + ", " + pgn_date) + "}" + end + "{\\small " +
-         EscapeTeX(pgn_event + ", Round: " + pgn_round) + "}" + end +
-         Format("\\begin{mainline}{%s}{Plovix v%s}\n", EscapeTeX(pgn_result).c_str(), version);
+  const std::string players = TagValueTeX(pgn_white) + " " + TagValueTeX(pgn_white_elo) + " -- " +
+                              TagValueTeX(pgn_black) + " " + TagValueTeX(pgn_black_elo);
+  return "\\textbf{\\sc " + players + "}" + end +  //
+         "{\\em " + TagValueTeX(pgn_site) + ", " + TagValueTeX(pgn_date) + "}" + end + "{\\small " +
+         TagValueTeX(pgn_event) + ", Round: " + TagValueTeX(pgn_round) + "}" + end +
+         Format("\\begin{mainline}{%s}{Plovix v%s}\n", TagValueTeX(pgn_result).c_str(), version);
 }
 
 std::string GameClosingTeX(const AnnotationForm& form, const AnnotationTerms& terms) {
@@ -194,6 +199,7 @@ const AnnotationForm kPlainForm = {
     .suffix = ".can",
     .line_end = "",
     .escape = [](std::string_view text) { return std::string(text); },
+    .tag_value = EscapedTagValue,
     .header = [](const std::string&) { return std::string(); },
     .footer = "",
     .game_opening = TagsAndTerms,
@@ -212,6 +218,7 @@ const AnnotationForm kHtmlForm = {
     .suffix = ".html",
     .line_end = "<br>",
     .escape = EscapeHTML,
+    .tag_value = TagValueHTML,
     .header = AnnotateHeaderHTML,
     .footer = "</BODY>\n</HTML>\n",
     .game_opening = TagsAndTerms,
@@ -231,6 +238,7 @@ const AnnotationForm kTexForm = {
     .suffix = ".tex",
     .line_end = "\\\\",
     .escape = EscapeTeX,
+    .tag_value = TagValueTeX,
     .header = AnnotateHeaderTeX,
     .footer = "\n\n\\end{document}\n",
     .game_opening = GameOpeningTeX,

@@ -24,6 +24,8 @@ struct AnnotationForm {
 
   // Makes any text safe to stand in the document.
   std::string (*escape)(std::string_view text);
+  // A tag's value as the document shows it: escaped as PGN would, or as the text it stands for.
+  std::string (*tag_value)(std::string_view value);
 
   std::string (*header)(const std::string& file_name);
   const char* footer;
