@@ -18,6 +18,7 @@ struct InputStream {
   std::string line_buffer;  // read, but not yet taken as lines
   ReadResult state = ReadResult::kData;
   bool overlong = false;  // the beginning of the line in the buffer has been thrown away
+  bool traded = false;    // opened by a line of a suite or a personality, or of a file they opened
 
   std::FILE* stream() const { return file ? file.get() : stdin; }
   bool HasLine() const { return line_buffer.find('\n') != std::string::npos; }
@@ -107,7 +108,9 @@ OpenResult OpenCommandFile(const std::string& path) {
     return open.file.Identity() == file.Identity();
   };
   if (std::ranges::any_of(command_files, is_this_file)) return OpenResult::kAlreadyOpen;
+  const bool traded = !ShellIsAllowed();
   command_files.emplace_back().file = std::move(file);
+  command_files.back().traded = traded;
   return OpenResult::kOpened;
 }
 
@@ -116,5 +119,7 @@ void ReadClear() {
 }
 
 int OpenCommandFiles() { return static_cast<int>(command_files.size()); }
+
+bool ShellIsAllowed() { return !running_traded_line && !CurrentStream().traded; }
 
 }  // namespace plovix

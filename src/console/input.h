@@ -34,6 +34,14 @@ void ReadClear();
 
 int OpenCommandFiles();
 
+// Suites and personalities are files that people download and trade. While a line of one runs,
+// this is set, and a command file that the line opens is marked as theirs.
+inline bool running_traded_line = false;
+
+// Whether the line that runs now may reach the shell: not if it comes from a traded file, nor from
+// a command file that one opened.
+bool ShellIsAllowed();
+
 inline bool ReadingStandardInput() { return OpenCommandFiles() == 0; }
 
 }  // namespace plovix

@@ -32,6 +32,25 @@ TEST(Lines, SplitWithoutBreakingArguments) {
   });
 }
 
+// Suites and personalities come from other people: what they hold, or open, never reaches the
+// shell. The user's own files do.
+TEST(ShellLines, RunOnlyFromTheUsersOwnFiles) {
+  const ScratchDirectory directory;
+  directory.Put("suite", "title traded\n!touch planted1\ninput more\nend\n");
+  directory.Put("more", "!touch planted2\n");
+  directory.Put("p.cpf", "!touch planted3\ninput more\n");
+  directory.Put("plovix.cpf", "!touch planted4\n");
+  directory.Put("plovix.rc", "!touch mine1\n");
+  directory.Put("own", "!touch mine2\n");
+  const std::string output =
+      RunEngine(directory, "test suite\npersonality load p.cpf\ninput own\n!touch mine3");
+  EXPECT_EQ(CountOf(output, "ERROR.  suites and personalities may not run shell commands: "), 5);
+  for (const char* planted : {"planted1", "planted2", "planted3", "planted4"}) {
+    EXPECT_FALSE(directory.Has(planted)) << planted;
+  }
+  for (const char* mine : {"mine1", "mine2", "mine3"}) EXPECT_TRUE(directory.Has(mine)) << mine;
+}
+
 TEST(TimeCommands, SetTheControl) {
   ExpectTranscripts({
       {"level 40 120 0\nclock",

@@ -6,6 +6,7 @@
 
 #include "console/diagram.h"
 #include "console/format.h"
+#include "console/input.h"
 #include "console/print.h"
 #include "evaluation/weights.h"
 #include "frontend/commands/option.h"
@@ -173,6 +174,7 @@ void RunPersonality(File& file) {
     // Any other command might search.
     const std::string_view keyword = KeywordOf(command);
     if (!keyword.empty() && keyword != "evaluation") DropStaleScores();
+    const ScopedValue traded(running_traded_line, true);
     Option(command);
   }
   DropStaleScores();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "console/input.h"
+#include "console/print.h"
 #include "frontend/commands/book_commands.h"
 #include "frontend/commands/console_commands.h"
 #include "frontend/commands/evaluation_commands.h"
@@ -218,7 +220,13 @@ CommandResult Option(std::string_view text) {
   }
   if (text.starts_with('!')) {
     // Under an interface the line may come from a stranger on a server.
-    if (!xboard_mode) RunShellCommand(line.text().substr(1));
+    if (xboard_mode) return CommandResult::kDone;
+    if (ShellIsAllowed()) {
+      RunShellCommand(line.text().substr(1));
+    } else {
+      Print(kAlways, "ERROR.  suites and personalities may not run shell commands: %s\n",
+            line.text().c_str());
+    }
     return CommandResult::kDone;
   }
   const Command* const command = FindCommand(line);

@@ -8,6 +8,7 @@
 #include "book/book_file.h"
 #include "console/diagram.h"
 #include "console/format.h"
+#include "console/input.h"
 #include "console/print.h"
 #include "frontend/interrupt.h"
 #include "frontend/tools/fresh_search.h"
@@ -122,6 +123,7 @@ bool TestCommandLine(const std::string& line, CommandRunner run_command, Totals&
   } else if (words[0] == "solution") {
     SearchAndJudge(ReadAnswer(words.From(1), SolutionType::kToFind, Marks::kRead), totals);
   } else {
+    const ScopedValue traded(running_traded_line, true);
     run_command(line);
   }
   return true;
