@@ -32,6 +32,13 @@ TEST(Paths, AreSetByTheirWholeKeywords) {
   EXPECT_TRUE(directory.Has("a/b/log.001"));
 }
 
+TEST(Paths, EndAtABlankOrAnEqualsSign) {
+  ExpectTranscripts({
+      {"tbpath TB=x\negtb", {"using tbpath=TB\n"}},
+      {"tbpath=(a;b,c) d\negtb", {"using tbpath=a;b,c\n"}},
+  });
+}
+
 TEST(Input, NestsAndNeverReadsItself) {
   const ScratchDirectory directory;
   directory.Put("outer", "sd 1\ninput dir/inner\nsd 3");

@@ -59,7 +59,8 @@ CommandResult SetPath(const CommandLine& line) {
   if (files_depend_on_it && log_file) {
     Print(kAlways, "ERROR -- this must be used on command line only\n");
   }
-  std::string path = line.Whole(1, kBlanks)[1];
+  // Several directories stand apart by "," or ";", so only blanks and "=" end the value.
+  std::string path = line.Whole(1, " \t=")[1];
   if (path.empty()) return Usage("bookpath|perspath|logpath|tbpath <path>");
   if (const size_t open = path.find('('); open != std::string::npos) {
     const size_t close = path.find(')', open);
