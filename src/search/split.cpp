@@ -232,7 +232,8 @@ std::string DisplayTreeState(int ply) {
   const std::lock_guard root_guard(shared_data.root_lock);
   const int moves = shared_data.n_root_moves;
   std::string text = Format("1:%d/%d  ", moves - CountRootMoves(kRootSearched), moves);
-  const int last_ply = root_tree.worker_count > 0 ? root_tree.split.ply : ply;
+  // A split point where a single thread works on is shown as if the root had not split.
+  const int last_ply = root_tree.worker_count > 1 ? root_tree.split.ply : ply;
   for (int p = 2; p <= last_ply; ++p) text += ProgressText(p, ProgressAt(root_tree, p));
 
   // Below that, what each worker has left, in the column where the next ply would stand.
@@ -242,7 +243,7 @@ std::string DisplayTreeState(int ply) {
   for (const SearchTree* block : root_tree.siblings) {
     if (block == nullptr) continue;
     text += indent + Format("[p%2d] ", block->thread_number) +
-            ProgressText(last_ply + 1, block->progress) + "\n";
+            ProgressText(root_tree.split.ply + 1, block->progress) + "\n";
   }
   return text;
 }

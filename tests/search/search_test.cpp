@@ -12,6 +12,7 @@
 #include "search/move_picker.h"
 #include "search/root.h"
 #include "search/root_list.h"
+#include "search/split.h"
 #include "search/thread.h"
 #include "support/positions.h"
 
@@ -187,6 +188,32 @@ TEST_F(SearchTest, TheTableAnswersByBoundAndDepth) {
   const HashAnswer left = probe(4, kMate);
   EXPECT_TRUE(left.verdict == HashVerdict::kSearchOn && !left.avoid_null && left.threat);
   EXPECT_EQ(left.move, move);
+}
+
+// The root's line of "." follows its own lists below a split point while only one thread works
+// there, and stops at the split point once others help.
+TEST_F(SearchTest, TreeStateStopsAtASplitPointWithHelpers) {
+  const auto helper = std::make_unique<SearchTree>();
+  helper->thread_number = 1;
+  helper->progress = ListProgress{3, 7};
+  std::ranges::fill(root_tree.move_list_start, root_tree.move_list.data());
+  root_tree.split.ply = 2;
+  root_tree.siblings = {};
+  root_tree.siblings[1] = helper.get();
+  shared_data.n_root_moves = 0;
+  const struct {
+    int workers;
+    std::string state;
+  } cases[] = {
+      {2, "1:0/0  2:0/0  \n" + std::string(8, ' ') + "[p 1] 3:3/7  \n"},
+      {1, "1:0/0  2:0/0  3:0/0  4:0/0  \n" + std::string(22, ' ') + "[p 1] 3:3/7  \n"},
+  };
+  for (const auto& c : cases) {
+    root_tree.worker_count = c.workers;
+    EXPECT_EQ(DisplayTreeState(4), c.state) << c.workers;
+  }
+  root_tree.worker_count = 0;
+  root_tree.siblings = {};
 }
 
 TEST_F(SearchTest, TimeTargets) {
