@@ -45,7 +45,7 @@ std::optional<std::string> NextLine() {
 }
 
 void TryMove(const std::string& line, const std::string& word) {
-  const MoveWord move = InputMove(root_tree, word, 0, wtm, Report::kErrors);
+  const MoveWord move = InputMove(root_tree, word, 0, wtm, Report::kSilent);
   if (move == kNoMove) {
     Write("illegal move: %s\n", line.c_str());
     return;

@@ -9,6 +9,7 @@
 #include "console/format.h"
 #include "console/input.h"
 #include "console/print.h"
+#include "frontend/commands/game_commands.h"
 #include "frontend/commands/option.h"
 #include "plovix/game_state.h"
 #include "plovix/settings.h"
@@ -87,6 +88,11 @@ Next HandleLine(const std::string& line) {
   const Side side = shared_data.game_wtm;
   Print(kGeneral, "%s(%d): %s\n", SideName(side), RootMoveNumber() - (side == kBlack ? 1 : 0),
         line.c_str());
+  if (words[0] == "mn") {
+    // Only the plain form renumbers during a search; anything else would be a guess.
+    if (words.size() == 2) RenumberMoves(CommandLine(line));
+    return Next::kReadOn;
+  }
   if (words[0] != "?") return HandleCommand(line, words[0]);
   if (shared_data.thinking) shared_data.time_abort = shared_data.abort_search = true;
   return Next::kReadOn;

@@ -53,6 +53,13 @@ TEST_F(Xboard, ThinkingAnswersWhatItCanAndMovesOnRequest) {
             "move ", "pong 1\npong 0\npong 2\n"});
 }
 
+TEST_F(Xboard, RenumbersDuringASearchOnlyWhenGivenOneNumber) {
+  Exchange("go\nmn\nmn 4 5\nmn 7\nping 1\n?",
+           {"White(1): mn\nWhite(1): mn 4 5\nWhite(1): mn 7\nmove number set to 7\n", "\nmove ",
+            "pong 1\n"},
+           {"usage", "set to 4"});
+}
+
 TEST_F(Xboard, ForceAndNewStopThinkingWithoutAMove) {
   Exchange("e4\nping 1\nforce\nping 2\ne5\nsavepos", {"pong 1\n", "pong 2\n", kAfterE4E5},
            {"\nmove "});
@@ -134,9 +141,10 @@ TEST_F(Xboard, BatchModeDoesNotPonder) {
 }
 
 TEST_F(Xboard, AnalysisFollowsMovesAndNeverPlays) {
-  Exchange("st 0.1\nanalyze\nping 1\n.\ne4\ne5\nanalyze\nNf3\nKe2\nundo\nping 2\nsavepos",
-           {"Analyze Mode", "pong 1\n", "stat01: ", "illegal move: Ke2\n", "pong 2\n", kAfterE4E5},
-           {"\nmove "});
+  Exchange("st 0.1\nanalyze\nping 1\n.\ne4\ne5\nanalyze\nNf3\nKe2\nxyz\nundo\nping 2\nsavepos",
+           {"Analyze Mode", "pong 1\n", "stat01: ", "illegal move: Ke2\n", "illegal move: xyz\n",
+            "pong 2\n", kAfterE4E5},
+           {"\nmove ", "Illegal move"});
   Exchange("go\nforce\nexit\nping 3\n.", {"analyze complete.\npong 3\nstat01: 0 0 0 0 0\n"},
            {"\nmove ", "Analyze Mode"});
   Exchange("analyze", {"Analyze Mode"});
