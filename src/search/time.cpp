@@ -29,11 +29,9 @@ Time PerMove(Time time, int moves) { return Saturate(time / std::max(moves, 1));
 
 Time Scale(Time time, double factor) { return RoundToInt(static_cast<double>(time) * factor); }
 
-// In sudden death the clock is shared as if this many moves were left.
-int SuddenDeathMoves() {
-  if (shared_data.tc_increment == 0) return ponder_enabled ? 29 : 35;
-  return ponder_enabled ? 23 : 28;
-}
+// Sudden death with an increment shares the clock among this many moves, and the operator's reserve
+// is kept for as many, with or without an increment.
+int SuddenDeathMoves() { return ponder_enabled ? 23 : 28; }
 
 // What the operator needs for the moves that the clock is shared among.
 Time OperatorReserve() {
@@ -44,7 +42,7 @@ Time OperatorReserve() {
 Allowance SuddenDeathAllowance() {
   const Time clock = shared_data.tc_time_remaining;
   const Time increment = shared_data.tc_increment;
-  if (increment == 0) return {PerMove(clock, SuddenDeathMoves())};
+  if (increment == 0) return {PerMove(clock, ponder_enabled ? 29 : 35)};
   if (clock < 3 * kSecond) return {increment / 2};
   if (clock < 6 * kSecond) return {increment};
   return {increment + PerMove(clock - OperatorReserve(), SuddenDeathMoves())};

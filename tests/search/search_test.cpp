@@ -236,9 +236,10 @@ TEST_F(SearchTest, TimeTargets) {
       // The operator's second is kept for each of the 23 moves that the clock is shared among:
       // 300 + (30000 - 2300) / 23 = 1504, times 1.2; the hard limit is 27700 / 4 + 1805.
       {SuddenDeath::kYes, 1000, 30000, 30000, 300, 100, true, 1805, 8730},
-      // Without increment the clock is shared among 35 moves, and so is the reserve: the target is
-      // 30000 / 35 = 857, three quarters of it without pondering; the hard limit is 7 × 857.
-      {SuddenDeath::kYes, 1000, 30000, 30000, 0, 100, false, 642, 5999},
+      // Without increment the target owes nothing to the reserve, 30000 / 35 = 857 (three quarters
+      // of it without pondering), but the hard limit keeps 28 of the operator's 10 seconds back:
+      // (30000 - 28000) / 4 + 857.
+      {SuddenDeath::kYes, 1000, 30000, 30000, 0, 1000, false, 642, 1357},
       // More reserve than clock: 300 + (3000 - 5600) / 28 = 208, times 1.2, times 3/4; the hard
       // limit (3000 - 5600) / 4 + 250 is below nothing.
       {SuddenDeath::kYes, 1000, 3000, 3000, 300, 200, false, 187, 0},
