@@ -140,14 +140,17 @@ TEST(Annotate, WritesOneLatexDocument) {
 // What the PGN escapes stand for is shown; PGN itself keeps them.
 TEST(Annotate, ShowsEscapedCharactersAsThemselves) {
   const std::string game =
-      "[Event \"Tom \\\"X\\\" Cup\"]\n[White \"Ann\"]\n[Black \"C:\\\\d\"]\n\n1. e4 e5 *\n";
+      "[Event \"Tom \\\"X\\\" Cup\"]\n[White \"Ann\"]\n[Black \"C:\\\\d\"]\n"
+      "[Result \"\\\"*\\\"\"]\n\n1. e4 e5 *\n";
   const Transcript kForms[] = {
       {"annotate", {"[Event \"Tom \\\"X\\\" Cup\"]\n", "[Black \"C:\\\\d\"]\n"}},
       {"annotateh",
-       {"[Event \"Tom &quot;X&quot; Cup\"]<br>\n", "[Black \"C:\\d\"]<br>\n"},
+       {"[Event \"Tom &quot;X&quot; Cup\"]<br>\n", "[Black \"C:\\d\"]<br>\n",
+        "\n       &quot;*&quot; <br>\n"},
        {"\\&quot;", "\\\\"}},
       {"annotatet",
-       {"\\textbf{\\sc Ann  -- C:\\textbackslash{}d }", "{\\small Tom \"X\" Cup, Round: ?}"},
+       {"\\textbf{\\sc Ann  -- C:\\textbackslash{}d }", "{\\small Tom \"X\" Cup, Round: ?}",
+        "\n       \"*\" \\\\\n"},
        {"textbackslash{}\"", "textbackslash{}\\textbackslash"}},
   };
   for (const Transcript& form : kForms) {

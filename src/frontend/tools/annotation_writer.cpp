@@ -55,7 +55,7 @@ void AnnotationWriter::OpenGame() {
 }
 
 void AnnotationWriter::CloseGame() {
-  file_.Write(Format("\n       %s %s\n", form_.escape(pgn_result).c_str(), form_.line_end));
+  file_.Write(Format("\n       %s %s\n", form_.tag_value(pgn_result).c_str(), form_.line_end));
   file_.Write(form_.game_closing(form_, terms_));
 }
 
