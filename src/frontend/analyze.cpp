@@ -12,6 +12,7 @@
 #include "frontend/commands/game_commands.h"
 #include "frontend/commands/option.h"
 #include "frontend/interrupt.h"
+#include "frontend/tools/fresh_search.h"
 #include "game/game.h"
 #include "plovix/game_state.h"
 #include "plovix/settings.h"
@@ -60,6 +61,8 @@ void TryMove(const std::string& line, const std::string& word) {
 
 // False when the user has had enough.
 bool HandleLine(const std::string& line) {
+  // A line from the input is as trusted as its stream, even where a suite started the analysis.
+  const ScopedValue from_input(running_traded_line, false);
   const Words words = ReadParse(line);
   if (words[0] == "exit") return false;
   if (!words.empty() && OptionMatch("back", words[0])) {

@@ -11,6 +11,7 @@
 #include "console/print.h"
 #include "frontend/commands/game_commands.h"
 #include "frontend/commands/option.h"
+#include "frontend/tools/fresh_search.h"
 #include "plovix/game_state.h"
 #include "plovix/settings.h"
 #include "plovix/shared_data.h"
@@ -101,6 +102,8 @@ Next HandleLine(const std::string& line) {
 // Commands change what the other threads report by, so they run under root_lock.
 Next TakeLine() {
   const std::lock_guard guard(shared_data.root_lock);
+  // A line from the input is as trusted as its stream, whatever command the search runs for.
+  const ScopedValue from_input(running_traded_line, false);
   std::string line;
   switch (Read(Wait::kNo, line)) {
     case InputStatus::kLine:

@@ -42,13 +42,19 @@ TEST(ShellLines, RunOnlyFromTheUsersOwnFiles) {
   directory.Put("plovix.cpf", "!touch planted4\n");
   directory.Put("plovix.rc", "!touch mine1\n");
   directory.Put("own", "!touch mine2\n");
+  // What the user types into an analysis that a suite began is the user's own.
+  directory.Put("analysis", "title analysis\nsd 1\nanalyze\nend\n");
   const std::string output =
-      RunEngine(directory, "test suite\npersonality load p.cpf\ninput own\n!touch mine3");
+      RunEngine(directory,
+                "test suite\npersonality load p.cpf\ninput own\n!touch mine3\n"
+                "test analysis\n!touch mine4\nexit");
   EXPECT_EQ(CountOf(output, "ERROR.  suites and personalities may not run shell commands: "), 5);
   for (const char* planted : {"planted1", "planted2", "planted3", "planted4"}) {
     EXPECT_FALSE(directory.Has(planted)) << planted;
   }
-  for (const char* mine : {"mine1", "mine2", "mine3"}) EXPECT_TRUE(directory.Has(mine)) << mine;
+  for (const char* mine : {"mine1", "mine2", "mine3", "mine4"}) {
+    EXPECT_TRUE(directory.Has(mine)) << mine;
+  }
 }
 
 TEST(TimeCommands, SetTheControl) {
