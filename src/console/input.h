@@ -34,8 +34,9 @@ void ReadClear();
 
 int OpenCommandFiles();
 
-// Suites and personalities are files that people download and trade. While a line of one runs,
-// this is set, and a command file that the line opens is marked as theirs.
+// Suites and personalities are files that people download and trade. This is set while a line of
+// one runs, and cleared again for a line that such a line reads from the input; a command file
+// opened while it is set is marked as theirs.
 inline bool running_traded_line = false;
 
 // Whether the line that runs now may reach the shell: not if it comes from a traded file, nor from
