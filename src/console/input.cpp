@@ -1,6 +1,7 @@
 #include "console/input.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "console/print.h"
@@ -18,7 +19,7 @@ struct InputStream {
   std::string line_buffer;  // read, but not yet taken as lines
   ReadResult state = ReadResult::kData;
   bool overlong = false;  // the beginning of the line in the buffer has been thrown away
-  bool traded = false;    // opened by a line of a suite or a personality, or of a file they opened
+  Origin origin = Origin::kUser;
 
   std::FILE* stream() const { return file ? file.get() : stdin; }
   bool HasLine() const { return line_buffer.find('\n') != std::string::npos; }
@@ -71,12 +72,13 @@ InputStatus EndOfStream(Wait wait) {
 
 }  // namespace
 
-InputStatus Read(Wait wait, std::string& line) {
-  line.clear();
+InputStatus Read(Wait wait, InputLine& line) {
+  line.text.clear();
   InputStream& input = CurrentStream();
+  line.origin = input.origin;
   for (;;) {
     if (input.HasLine()) {
-      if (TakeLine(input, line)) return InputStatus::kLine;
+      if (TakeLine(input, line.text)) return InputStatus::kLine;
     } else if (input.state != ReadResult::kData) {
       return EndOfStream(wait);
     } else if (wait == Wait::kYes || ReadWouldNotWait(input.stream())) {
@@ -86,6 +88,13 @@ InputStatus Read(Wait wait, std::string& line) {
       return InputStatus::kNotYet;
     }
   }
+}
+
+InputStatus Read(Wait wait, std::string& text) {
+  InputLine line;
+  const InputStatus status = Read(wait, line);
+  text = std::move(line.text);
+  return status;
 }
 
 bool InputIsWatched() {
@@ -101,16 +110,16 @@ bool CheckInput() {
   return input.HasLine() || input.state != ReadResult::kData || ReadWouldNotWait(input.stream());
 }
 
-OpenResult OpenCommandFile(const std::string& path) {
+OpenResult OpenCommandFile(const std::string& path, Origin origin) {
   File file = File::Open(path, "r");
   if (!file) return OpenResult::kMissing;
   const auto is_this_file = [&](const InputStream& open) {
     return open.file.Identity() == file.Identity();
   };
   if (std::ranges::any_of(command_files, is_this_file)) return OpenResult::kAlreadyOpen;
-  const bool traded = !ShellIsAllowed();
-  command_files.emplace_back().file = std::move(file);
-  command_files.back().traded = traded;
+  InputStream& opened = command_files.emplace_back();
+  opened.file = std::move(file);
+  opened.origin = origin;
   return OpenResult::kOpened;
 }
 
@@ -119,7 +128,5 @@ void ReadClear() {
 }
 
 int OpenCommandFiles() { return static_cast<int>(command_files.size()); }
-
-bool ShellIsAllowed() { return !running_traded_line && !CurrentStream().traded; }
 
 }  // namespace plovix

@@ -8,6 +8,16 @@ namespace plovix {
 
 enum class Wait : bool { kNo, kYes };
 
+// Suites and personalities are files that people download and trade, and so is every file that a
+// line of one opens: their lines may not do all that the user's own may. Each stream knows which
+// it is, and hands that on with every line.
+enum class Origin : bool { kUser, kTraded };
+
+struct InputLine {
+  std::string text;
+  Origin origin = Origin::kUser;
+};
+
 enum class InputStatus {
   kLine,
   kNotYet,      // no complete line is there, and the caller does not wait
@@ -15,8 +25,11 @@ enum class InputStatus {
   kEndOfInput,  // standard input has ended
 };
 
-// Takes one line, without its line end. `line` is empty unless the result is kLine.
-InputStatus Read(Wait wait, std::string& line);
+// Takes one line, without its line end. Its text is empty unless the result is kLine.
+InputStatus Read(Wait wait, InputLine& line);
+
+// For an answer, which is never run as a command.
+InputStatus Read(Wait wait, std::string& text);
 
 // Whether a running search can be reached by input at all.
 bool InputIsWatched();
@@ -26,22 +39,14 @@ bool CheckInput();
 
 enum class OpenResult { kOpened, kMissing, kAlreadyOpen };
 
-// The following lines come from this file, until it ends or ReadClear drops it.
-OpenResult OpenCommandFile(const std::string& path);
+// The following lines come from this file, until it ends or ReadClear drops it. They come from
+// where the line that opened it came from.
+OpenResult OpenCommandFile(const std::string& path, Origin origin);
 
 // Closes the innermost command file, if one is open, and discards the rest of it.
 void ReadClear();
 
 int OpenCommandFiles();
-
-// Suites and personalities are files that people download and trade. This is set while a line of
-// one runs, and cleared again for a line that such a line reads from the input; a command file
-// opened while it is set is marked as theirs.
-inline bool running_traded_line = false;
-
-// Whether the line that runs now may reach the shell: not if it comes from a traded file, nor from
-// a command file that one opened.
-bool ShellIsAllowed();
 
 inline bool ReadingStandardInput() { return OpenCommandFiles() == 0; }
 

@@ -33,15 +33,15 @@ void SearchPosition() {
 }
 
 // Nothing at the end of the input.
-std::optional<std::string> NextLine() {
-  for (std::string line;;) {
+std::optional<InputLine> NextLine() {
+  for (InputLine line;;) {
     if (!xboard_mode) WriteText("analyze." + TurnLabel());
     if (LineIsWaiting()) return TakeWaitingLine();
     const InputStatus status = Read(Wait::kYes, line);
     if (status == InputStatus::kEndOfInput) return std::nullopt;
     if (status != InputStatus::kLine) continue;
-    Print(kGeneral, "%s\n", line.c_str());
-    if (!Mentions(ReadParse(line)[0], "timeleft")) return line;
+    Print(kGeneral, "%s\n", line.text.c_str());
+    if (!Mentions(ReadParse(line.text)[0], "timeleft")) return line;
   }
 }
 
@@ -60,15 +60,13 @@ void TryMove(const std::string& line, const std::string& word) {
 }
 
 // False when the user has had enough.
-bool HandleLine(const std::string& line) {
-  // A line from the input is as trusted as its stream, even where a suite started the analysis.
-  const ScopedValue from_input(running_traded_line, false);
-  const Words words = ReadParse(line);
+bool HandleLine(const InputLine& line) {
+  const Words words = ReadParse(line.text);
   if (words[0] == "exit") return false;
   if (!words.empty() && OptionMatch("back", words[0])) {
     ResetGame(PliesPlayed() - std::max(words.size() > 1 ? ToInt(words[1]) : 1, 0));
-  } else if (Option(line) == CommandResult::kNotACommand) {
-    TryMove(line, words[0]);
+  } else if (Option(line.text, line.origin) == CommandResult::kNotACommand) {
+    TryMove(line.text, words[0]);
   }
   return true;
 }
@@ -83,7 +81,7 @@ void Analyze() {
   Write("Analyze Mode: type \"exit\" to terminate.\n");
   for (;;) {
     if (!LineIsWaiting()) SearchPosition();
-    const std::optional<std::string> line = NextLine();
+    const std::optional<InputLine> line = NextLine();
     if (!line || !HandleLine(*line)) break;
   }
   analyze_mode = false;

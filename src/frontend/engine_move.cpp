@@ -162,7 +162,7 @@ void PlayEngineMove(int value) {
   KibitzMove(value);
   LearnFromMove(value);
   if (play_mode == PlayMode::kTournament) {
-    Option("clock");
+    Option("clock", Origin::kUser);
     Print(kGeneral, "if clocks are wrong, use 'clock' command to adjust them\n");
   }
 }

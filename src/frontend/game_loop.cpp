@@ -36,12 +36,13 @@ auto Circumstances() {
                     searches_started);
 }
 
-std::string ReadLine() {
+InputLine ReadLine() {
   if (!xboard_mode && !ics_mode) WriteText(TurnLabel());
-  std::string line;
+  InputLine line;
   const InputStatus status = Read(Wait::kYes, line);
-  Log("%s%s\n", TurnLabel().c_str(), line.c_str());
-  return status == InputStatus::kEndOfInput ? "end" : line;
+  Log("%s%s\n", TurnLabel().c_str(), line.text.c_str());
+  if (status == InputStatus::kEndOfInput) line.text = "end";
+  return line;
 }
 
 // The move has just been made.
@@ -83,17 +84,17 @@ Turn AwaitOpponent() {
       CatchUpAfterSearch();
     }
 
-    const std::string line = LineIsWaiting() ? TakeWaitingLine() : ReadLine();
+    const InputLine line = LineIsWaiting() ? TakeWaitingLine() : ReadLine();
     shared_data.opponent_end_time = ReadClock();
     const auto before = Circumstances();
-    const CommandResult result = Option(line);
+    const CommandResult result = Option(line.text, line.origin);
     if (Circumstances() != before) ForgetExpectedLine();
     if (ponder_move != pondered_move) pondered_move = kNoMove;
 
     if (result == CommandResult::kNewCycle) return {};
     if (result == CommandResult::kMoveNow) return {!force_mode};
     if (result != CommandResult::kNotACommand) continue;
-    const MoveWord move = InputMove(root_tree, ReadParse(line)[0], 0, wtm, Report::kErrors);
+    const MoveWord move = InputMove(root_tree, ReadParse(line.text)[0], 0, wtm, Report::kErrors);
     if (move != kNoMove) return PlayOpponentMove(move, pondered_move);
   }
 }
@@ -115,7 +116,8 @@ void TakeTurn(std::optional<int> known_value) {
   while (LineIsWaiting()) {
     const ClockStamp turn_start = shared_data.engine_start_time;
     ForgetExpectedLine();
-    if (Option(TakeWaitingLine()) != CommandResult::kDone) return;
+    const InputLine line = TakeWaitingLine();
+    if (Option(line.text, line.origin) != CommandResult::kDone) return;
     value = Think();
     shared_data.engine_start_time = turn_start;
   }

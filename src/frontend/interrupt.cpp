@@ -24,7 +24,7 @@ namespace {
 
 enum class Next { kReadOn, kSearchOn, kShowStatus };
 
-std::optional<std::string> waiting_line;
+std::optional<InputLine> waiting_line;
 std::vector<std::function<void()>> postponed;
 
 Next StopSearch() {
@@ -32,7 +32,7 @@ Next StopSearch() {
   return Next::kSearchOn;
 }
 
-Next StopFor(const std::string& line) {
+Next StopFor(const InputLine& line) {
   waiting_line = line;
   return StopSearch();
 }
@@ -51,7 +51,7 @@ void ShowStatus(int ply) {
   }
 }
 
-Next HandleOpponentMove(const std::string& line, const std::string& word) {
+Next HandleOpponentMove(const InputLine& line, const std::string& word) {
   const MoveWord move = InputOpponentMove(word);
   if (move == kNoMove) {
     if (word == "SP") return StopSearch();
@@ -65,8 +65,8 @@ Next HandleOpponentMove(const std::string& line, const std::string& word) {
   return Next::kReadOn;
 }
 
-Next HandleCommand(const std::string& line, const std::string& word) {
-  const CommandResult result = Option(line);
+Next HandleCommand(const InputLine& line, const std::string& word) {
+  const CommandResult result = Option(line.text, line.origin);
   if (result == CommandResult::kDone) return Next::kReadOn;
   if (result == CommandResult::kRefused && shared_data.thinking) {
     Print(kGeneral, "command not legal now.\n");
@@ -79,8 +79,8 @@ Next HandleCommand(const std::string& line, const std::string& word) {
   return Next::kReadOn;
 }
 
-Next HandleLine(const std::string& line) {
-  const Words words = ReadParse(line);
+Next HandleLine(const InputLine& line) {
+  const Words words = ReadParse(line.text);
   if (words.empty()) {
     Print(kGeneral, "ok.\n");
     return Next::kSearchOn;
@@ -88,10 +88,10 @@ Next HandleLine(const std::string& line) {
   if (words[0] == ".") return Next::kShowStatus;
   const Side side = shared_data.game_wtm;
   Print(kGeneral, "%s(%d): %s\n", SideName(side), RootMoveNumber() - (side == kBlack ? 1 : 0),
-        line.c_str());
+        line.text.c_str());
   if (words[0] == "mn") {
     // Only the plain form renumbers during a search; anything else would be a guess.
-    if (words.size() == 2) RenumberMoves(CommandLine(line));
+    if (words.size() == 2) RenumberMoves(CommandLine(line.text, line.origin));
     return Next::kReadOn;
   }
   if (words[0] != "?") return HandleCommand(line, words[0]);
@@ -102,9 +102,7 @@ Next HandleLine(const std::string& line) {
 // Commands change what the other threads report by, so they run under root_lock.
 Next TakeLine() {
   const std::lock_guard guard(shared_data.root_lock);
-  // A line from the input is as trusted as its stream, whatever command the search runs for.
-  const ScopedValue from_input(running_traded_line, false);
-  std::string line;
+  InputLine line;
   switch (Read(Wait::kNo, line)) {
     case InputStatus::kLine:
       return HandleLine(line);
@@ -133,7 +131,9 @@ void Interrupt(int ply) {
 
 bool LineIsWaiting() { return waiting_line.has_value(); }
 
-std::string TakeWaitingLine() { return std::exchange(waiting_line, std::nullopt).value_or(""); }
+InputLine TakeWaitingLine() {
+  return std::exchange(waiting_line, std::nullopt).value_or(InputLine{});
+}
 
 void WhenNoSearchRuns(std::function<void()> action) {
   if (Searching()) {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "console/input.h"
+
 namespace plovix {
 
 // Deals with every complete line that waits, without leaving the search. `ply` is that of the node
@@ -13,7 +15,7 @@ void Interrupt(int ply);
 // A line has stopped the search and is still to be run. Any further search stops at once, so a tool
 // that runs a series of them gives up; the loop that started it then takes the line.
 bool LineIsWaiting();
-std::string TakeWaitingLine();
+InputLine TakeWaitingLine();
 
 // Runs the action at once or, during a search, in the next CatchUpAfterSearch.
 void WhenNoSearchRuns(std::function<void()> action);

@@ -52,9 +52,9 @@ Stage StageOf(std::string_view line) {
   return KeywordOf(line).ends_with("path") ? Stage::kBeforeFiles : Stage::kReady;
 }
 
-void RunOrComplain(const std::string& line, const char* origin) {
-  if (Option(line) == CommandResult::kNotACommand) {
-    Write("ERROR \"%s\" is unknown %s option\n", line.c_str(), origin);
+void RunOrComplain(const InputLine& line, const char* source) {
+  if (Option(line.text, line.origin) == CommandResult::kNotACommand) {
+    Write("ERROR \"%s\" is unknown %s option\n", line.text.c_str(), source);
   }
 }
 
@@ -62,17 +62,17 @@ void RunArguments(const std::vector<std::string>& arguments, Stage stage) {
   for (const std::string& argument : arguments) {
     // "log" numbers the log before it is opened, and closes it afterwards.
     const bool due = StageOf(argument) == stage || KeywordOf(argument) == "log";
-    if (due && argument != "c") RunOrComplain(argument, "command-line");
+    if (due && argument != "c") RunOrComplain({argument, Origin::kUser}, "command-line");
   }
 }
 
 void RunRcFile(Stage stage) {
   const int outer_files = OpenCommandFiles();
-  OpenCommandFile(rc_directory + "/plovix.rc");
-  for (std::string line; OpenCommandFiles() > outer_files;) {
+  OpenCommandFile(rc_directory + "/plovix.rc", Origin::kUser);
+  for (InputLine line; OpenCommandFiles() > outer_files;) {
     const bool from_input_file = OpenCommandFiles() > outer_files + 1;
     if (Read(Wait::kYes, line) != InputStatus::kLine) continue;
-    if (StageOf(line) == stage || from_input_file) RunOrComplain(line, "rc-file");
+    if (StageOf(line.text) == stage || from_input_file) RunOrComplain(line, "rc-file");
   }
 }
 
@@ -99,7 +99,8 @@ void Greet() {
 void LoadDefaultPersonality() {
   if (!File::Open("plovix.cpf", "r")) return;
   Print(kAlways, "using default personality file \"plovix.cpf\"\n");
-  Option("personality load plovix.cpf");
+  // Its lines are a personality's, whoever loads it.
+  Option("personality load plovix.cpf", Origin::kUser);
 }
 
 }  // namespace

@@ -22,6 +22,14 @@ std::string NextLine() {
   return status == InputStatus::kLine ? line : "<end>";
 }
 
+// The text with a mark for a line of a traded file.
+std::string NextLineAndOrigin() {
+  InputLine line;
+  const InputStatus status = Read(Wait::kYes, line);
+  if (status != InputStatus::kLine) return "<end>";
+  return line.text + (line.origin == Origin::kTraded ? " (traded)" : "");
+}
+
 TEST(Format, TimesCountsAndScores) {
   const std::pair<std::string, const char*> cases[] = {
       {DisplayTime(5999), " 59.99"},
@@ -86,17 +94,19 @@ TEST(Print, TheLogGetsEveryClassUnlessTimeIsShort) {
   EXPECT_EQ(directory.Get("log"), "hidden always");
 }
 
+// Each line says where it comes from: from the file that it is read from.
 TEST(Input, FilesNestAndNeverMix) {
   const ScratchDirectory directory;
   const std::string outer = directory.Put("outer", "one\r\ntwo\nthree");
-  ASSERT_EQ(OpenCommandFile(outer), OpenResult::kOpened);
-  EXPECT_EQ(NextLine(), "one ");
-  EXPECT_EQ(OpenCommandFile(directory.PathOf("./outer")), OpenResult::kAlreadyOpen);
-  EXPECT_EQ(OpenCommandFile(directory.path()), OpenResult::kMissing);
-  ASSERT_EQ(OpenCommandFile(directory.Put("inner", "a\nb\n")), OpenResult::kOpened);
-  EXPECT_EQ(NextLine(), "a");
+  ASSERT_EQ(OpenCommandFile(outer, Origin::kUser), OpenResult::kOpened);
+  EXPECT_EQ(NextLineAndOrigin(), "one ");
+  EXPECT_EQ(OpenCommandFile(directory.PathOf("./outer"), Origin::kUser), OpenResult::kAlreadyOpen);
+  EXPECT_EQ(OpenCommandFile(directory.path(), Origin::kUser), OpenResult::kMissing);
+  ASSERT_EQ(OpenCommandFile(directory.Put("inner", "a\nb\n"), Origin::kTraded),
+            OpenResult::kOpened);
+  EXPECT_EQ(NextLineAndOrigin(), "a (traded)");
   ReadClear();
-  EXPECT_EQ(NextLine(), "two");
+  EXPECT_EQ(NextLineAndOrigin(), "two");
   EXPECT_EQ(NextLine(), "three");
   EXPECT_EQ(NextLine(), "<end>");
   EXPECT_TRUE(ReadingStandardInput());
@@ -104,7 +114,7 @@ TEST(Input, FilesNestAndNeverMix) {
 
 TEST(Input, ALineTooLongIsRefusedWhole) {
   const ScratchDirectory directory;
-  OpenCommandFile(directory.Put("file", std::string(200000, 'x') + "\nnext\n"));
+  OpenCommandFile(directory.Put("file", std::string(200000, 'x') + "\nnext\n"), Origin::kUser);
   EXPECT_EQ(OutputOf([] { EXPECT_EQ(NextLine(), "next"); }),
             "ERROR.  input line is too long, ignored\n");
 }

@@ -1,9 +1,15 @@
+#include <filesystem>
+#include <map>
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "support/engine.h"
 
 namespace plovix::test {
 namespace {
+
+using testing::HasSubstr;
 
 TEST(Keywords, AreAbbreviatedInTheirOrder) {
   ExpectTranscripts({
@@ -32,29 +38,123 @@ TEST(Lines, SplitWithoutBreakingArguments) {
   });
 }
 
-// Suites and personalities come from other people: what they hold, or open, never reaches the
-// shell. The user's own files do.
-TEST(ShellLines, RunOnlyFromTheUsersOwnFiles) {
+constexpr const char* kGame =
+    "[White \"a\"]\n[Black \"b\"]\n[Result \"1-0\"]\n\n1. e4 e5 2. Nf3 Nc6 1-0\n";
+constexpr const char* kRecord = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - bm e4;\n";
+
+constexpr const char* kRefusal = "ERROR.  suites and personalities may not run ";
+
+void PutSpeaker(const ScratchDirectory& directory) {
+  std::filesystem::permissions(directory.Put("Speak.exe", "#!/bin/sh\ntouch spoken\n"),
+                               std::filesystem::perms::owner_all);
+}
+
+// Suites and personalities come from other people: nothing that they hold, or open, writes a file
+// or starts a program, now or at the next start. The user's own lines do.
+TEST(TradedFiles, NeitherWriteNorStartPrograms) {
+  struct Planted {
+    const char* file;    // where the line stands
+    const char* line;    // refused
+    const char* leaves;  // what it would have written, if anything that shows
+  };
+  const Planted kPlanted[] = {
+      {"suite", "log 3 plovix.rc", "plovix.rc"},
+      {"suite", "savegame home/.bashrc", "home/.bashrc"},
+      {"suite", "epdapgn home/.profile", "home/.profile"},
+      {"suite", "speech on", "spoken"},
+      {"suite", "savepos planted.fen", "planted.fen"},
+      {"suite", "book create games.pgn 10", "book.bin"},
+      {"suite", "books create games.pgn 10", "books.bin"},
+      {"suite", "learn clear", nullptr},
+      {"suite", "result 1-0", nullptr},
+      {"suite", "!touch planted1", "planted1"},
+      {"suite", "log off", nullptr},
+      {"suite", "logpath home", nullptr},
+      {"suite", "bookpath home", nullptr},
+      {"more", "personality save planted", "planted.cpf"},
+      {"more", "evaluation save planted2", "planted2.cpf"},
+      {"more", "annotate games.pgn w 1-2 1.0 1", "games.pgn.can"},
+      {"more", "annotateh games.pgn w 1-2 1.0 1", "games.pgn.html"},
+      {"more", "annotatet games.pgn w 1-2 1.0 1", "games.pgn.tex"},
+      {"more", "!touch planted2", "planted2"},
+      {"p.cpf", "epdspgn planted.pgn", "planted.pgn"},
+      {"p.cpf", "epdbfix in.epd planted.bfx", "planted.bfx"},
+      {"p.cpf", "epdenum 1 in.epd planted.enum", "planted.enum"},
+      {"p.cpf", "epdpfdn in.epd planted.pfdn", "planted.pfdn"},
+      {"p.cpf", "epdpfdr in.epd planted.pfdr", "planted.pfdr"},
+      {"p.cpf", "epdpfga in.epd planted.pfga", "planted.pfga"},
+      {"p.cpf", "epdpfop bm in.epd planted.pfop", "planted.pfop"},
+      {"p.cpf", "epdcomm planted", nullptr},
+      {"plovix.cpf", "log 1 plovix.rc", "plovix.rc"},
+      {"epd", "savegame planted3.pgn", "planted3.pgn"},
+  };
   const ScratchDirectory directory;
-  directory.Put("suite", "title traded\n!touch planted1\ninput more\nend\n");
-  directory.Put("more", "!touch planted2\n");
-  directory.Put("p.cpf", "!touch planted3\ninput more\n");
-  directory.Put("plovix.cpf", "!touch planted4\n");
-  directory.Put("plovix.rc", "!touch mine1\n");
-  directory.Put("own", "!touch mine2\n");
-  // What the user types into an analysis that a suite began is the user's own.
+  PutSpeaker(directory);
+  directory.Put("games.pgn", kGame);
+  directory.Put("in.epd", kRecord);
+  directory.Put("home/.keep", "");
+  std::map<std::string, std::string> files = {
+      // The banner would put "! ! touch pwned !" in the log, and the log would become plovix.rc.
+      {"suite", "title ! touch pwned\nsd 1\ninput more\n"},
+      {"more", ""},
+      {"p.cpf", ""},
+      {"plovix.cpf", "list B +!touch${IFS}pwned\nlist B\n"},
+      // A record whose first line mentions the word is read as a file of commands.
+      {"epd", "8/8/8/8/8/8/8/K1k5 w - - bm Kb1; id \"title\";\n"},
+  };
+  for (const Planted& planted : kPlanted) files[planted.file] += std::string(planted.line) + "\n";
+  for (const auto& [name, content] : files) directory.Put(name, content);
+
+  const std::string output =
+      RunEngine(directory, "test suite\npersonality load p.cpf\ntest epd\nsd 1\nnew\ngo");
+  EXPECT_EQ(CountOf(output, kRefusal), std::size(kPlanted)) << output;
+  for (const Planted& planted : kPlanted) {
+    EXPECT_THAT(output, HasSubstr(std::string(": ") + planted.line + "\n")) << planted.line;
+  }
+  // The next start reads what the first could have written.
+  EXPECT_EQ(CountOf(RunEngine(directory, ""), kRefusal), 1);
+  EXPECT_FALSE(directory.Has("pwned"));
+  for (const Planted& planted : kPlanted) {
+    if (planted.leaves != nullptr) {
+      EXPECT_FALSE(directory.Has(planted.leaves)) << planted.leaves;
+    }
+  }
+}
+
+// The same commands from the user's own lines do their job: typed, on the command line, in
+// plovix.rc, in the user's own command files, and typed into an analysis that a suite began.
+TEST(TradedFiles, LeaveTheUsersOwnLinesAlone) {
+  const ScratchDirectory directory;
+  PutSpeaker(directory);
+  directory.Put("games.pgn", kGame);
+  directory.Put("plovix.rc", "epdspgn mine1.pgn\n!touch mine2\n");
+  directory.Put("own",
+                "personality save mine3\nevaluation save mine4\n!touch mine5\n"
+                "annotate games.pgn w 1-2 1.0 1\n");
   directory.Put("analysis", "title analysis\nsd 1\nanalyze\nend\n");
   const std::string output =
       RunEngine(directory,
-                "test suite\npersonality load p.cpf\ninput own\n!touch mine3\n"
-                "test analysis\n!touch mine4\nexit");
-  EXPECT_EQ(CountOf(output, "ERROR.  suites and personalities may not run shell commands: "), 5);
-  for (const char* planted : {"planted1", "planted2", "planted3", "planted4"}) {
-    EXPECT_FALSE(directory.Has(planted)) << planted;
-  }
-  for (const char* mine : {"mine1", "mine2", "mine3", "mine4"}) {
+                "input own\nsavegame mine6.pgn\nbook create games.pgn 10\nlog 5 mine7.txt\n"
+                "test analysis\n!touch mine8\nexit\nspeech on\nsd 1\nnew\ngo",
+                {.arguments = {"savepos mine9.fen"}});
+  EXPECT_EQ(CountOf(output, kRefusal), 0) << output;
+  for (const char* mine : {"mine1.pgn", "mine2", "mine3.cpf", "mine4.cpf", "mine5", "games.pgn.can",
+                           "mine6.pgn", "book.bin", "mine7.txt", "mine8", "mine9.fen", "spoken"}) {
     EXPECT_TRUE(directory.Has(mine)) << mine;
   }
+}
+
+// While a suite's position is searched, what the user types is still the user's.
+TEST(TradedFiles, LeaveWhatIsTypedDuringTheirSearchesAlone) {
+  const ScratchDirectory directory;
+  directory.Put("suite", "title long\nst 1000\nsolution e4\nend\n");
+  Engine engine(directory, {.terminal = true});
+  engine.Send("test suite");
+  engine.WaitFor("solution 1. e4");
+  engine.Send("!touch typed\n?");
+  engine.WaitFor("test results summary");
+  EXPECT_TRUE(directory.Has("typed"));
+  engine.Finish();
 }
 
 TEST(TimeCommands, SetTheControl) {

@@ -45,7 +45,7 @@ bool IsWithheld(const std::string& line) {
   if (line[start] == '!') return true;
   const std::string_view keyword = KeywordOf(line);
   if (std::ranges::find(kWithheld, keyword) != kWithheld.end()) return true;
-  if (keyword == "perft") return ToInt(CommandLine(line).Whole()[1]) > kDeepestPerft;
+  if (keyword == "perft") return ToInt(CommandLine(line, Origin::kUser).Whole()[1]) > kDeepestPerft;
   const std::string first = ReadParse(line)[0];
   return std::ranges::find(kWithheldEpd, first) != kWithheldEpd.end();
 }
@@ -54,7 +54,7 @@ bool IsWithheld(const std::string& line) {
 // did, the game's position must still hold together.
 void Run(const std::string& line) {
   if (IsWithheld(line)) return;
-  if (Option(line) == CommandResult::kNotACommand) {
+  if (Option(line, Origin::kUser) == CommandResult::kNotACommand) {
     const MoveWord move = InputMove(root_tree, ReadParse(line)[0], 0, wtm, Report::kErrors);
     if (move != kNoMove) PlayMove(move);
   }

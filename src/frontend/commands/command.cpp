@@ -17,8 +17,9 @@ void Skip(std::string_view& text, std::string_view characters) {
 
 }  // namespace
 
-CommandLine::CommandLine(std::string_view text)
+CommandLine::CommandLine(std::string_view text, Origin origin)
     : text_(text),
+      origin_(origin),
       args_(ReadParse(text, StrCnt(text) < kSlashesInFen ? kSeparatorsAndSlash : kSeparators)) {}
 
 Words CommandLine::Whole(int keywords, std::string_view delimiters) const {

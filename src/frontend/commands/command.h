@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/input.h"
 #include "console/words.h"
 
 namespace plovix {
@@ -21,9 +22,12 @@ inline constexpr std::string_view kBlanks = " \t";
 
 class CommandLine {
  public:
-  explicit CommandLine(std::string_view text);
+  CommandLine(std::string_view text, Origin origin);
 
   const std::string& text() const { return text_; }
+
+  // A command that runs another line hands this on to it.
+  Origin origin() const { return origin_; }
 
   // The words, the keyword first. Blanks, ";" and "=" separate them; so does "/", except in a line
   // with the slashes of a FEN position.
@@ -37,6 +41,7 @@ class CommandLine {
 
  private:
   std::string text_;
+  Origin origin_;
   Words args_;
 };
 

@@ -174,8 +174,7 @@ void RunPersonality(File& file) {
     // Any other command might search.
     const std::string_view keyword = KeywordOf(command);
     if (!keyword.empty() && keyword != "evaluation") DropStaleScores();
-    const ScopedValue traded(running_traded_line, true);
-    Option(command);
+    Option(command, Origin::kTraded);
   }
   DropStaleScores();
 }

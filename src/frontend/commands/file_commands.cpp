@@ -95,7 +95,7 @@ CommandResult LogCommand(const CommandLine& line) {
 CommandResult InputFile(const CommandLine& line) {
   const std::string name = line.Whole(1, kBlanks)[1];
   if (name.empty()) return Usage("input <filename>");
-  const OpenResult result = OpenCommandFile(name);
+  const OpenResult result = OpenCommandFile(name, line.origin());
   if (result == OpenResult::kMissing) Write("file does not exist.\n");
   if (result == OpenResult::kAlreadyOpen) {
     Print(kAlways, "ERROR.  input file %s is already being read\n", name.c_str());

@@ -41,7 +41,8 @@ void PlayTitled(const char* title, int width, int pawns_behind, int bad_moves) {
   kibitz_level = 0;
 }
 
-void PlaySpecial(const Opponent& player) {
+// The personality is loaded as the line that named the player would load it.
+void PlaySpecial(const Opponent& player, Origin origin) {
   Print(kGeneral, "playing a special player!\n");
   if (!player.book_path.empty()) {
     if (const auto book = BookFile::Open(player.book_path, BookFile::Access::kRead)) {
@@ -52,12 +53,13 @@ void PlaySpecial(const Opponent& player) {
     }
   }
   if (player.personality_path.empty()) return;
-  WhenNoSearchRuns([path = player.personality_path] { Option("personality load " + path); });
+  WhenNoSearchRuns(
+      [path = player.personality_path, origin] { Option("personality load " + path, origin); });
 }
 
 struct OpponentList {
   const char* name;
-  void (*adapt)(const Opponent&);
+  void (*adapt)(const Opponent&, Origin origin);
   std::array<Opponent, kListSize> slots = {};
 
   // Null when no slot holds the name.
@@ -69,11 +71,11 @@ struct OpponentList {
 
 // An opponent on several lists gets their settings in this order.
 OpponentList opponent_lists[] = {
-    {"AK", [](const Opponent&) { kibitz_level = 4; }},
-    {"B", [](const Opponent&) {}},
-    {"C", [](const Opponent&) { AdaptToComputer(); }},
-    {"GM", [](const Opponent&) { PlayTitled("a GM", 3, 6, 4); }},
-    {"IM", [](const Opponent&) { PlayTitled("an IM", 4, 9, 5); }},
+    {"AK", [](const Opponent&, Origin) { kibitz_level = 4; }},
+    {"B", [](const Opponent&, Origin) {}},
+    {"C", [](const Opponent&, Origin) { AdaptToComputer(); }},
+    {"GM", [](const Opponent&, Origin) { PlayTitled("a GM", 3, 6, 4); }},
+    {"IM", [](const Opponent&, Origin) { PlayTitled("an IM", 4, 9, 5); }},
     {"SP", PlaySpecial},
 };
 
@@ -161,7 +163,7 @@ CommandResult NameOpponent(const CommandLine& line) {
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   for (OpponentList& list : opponent_lists) {
     const Opponent* const known = list.Find(name);
-    if (known != nullptr && play_mode != PlayMode::kTournament) list.adapt(*known);
+    if (known != nullptr && play_mode != PlayMode::kTournament) list.adapt(*known, line.origin());
   }
   KibitzGreeting();
   return kDone;

@@ -29,157 +29,159 @@
 namespace plovix {
 namespace {
 
-enum class Match {
-  kPrefix,        // the keyword or any leading part of it
-  kExact,         // the whole keyword
-  kThreeLetters,  // at least that much of it, since "ed" is a pawn capture
-  kSecondWord,    // the whole keyword, after any first word
-  kPosition,      // no keyword: the first word is the board of a FEN position
-};
+// The rules of the last column of the table: what a line from a traded file may run.
+bool Harmless(const CommandLine& /*line*/) { return true; }
 
-// What becomes of a command that arrives during a search. A handler that may run in some of its
-// forms only refuses the others itself.
-enum class WhileBusy { kRun, kRefuse, kStop };
+// "evaluation save" and "personality save".
+bool UnlessSave(const CommandLine& line) { return line[1] != "save"; }
 
-struct Command {
-  std::string_view keyword;
-  Match match;
-  WhileBusy while_busy;
-  CommandResult (*handler)(const CommandLine&);
-};
+// The book builder, which "book" reaches as "book create".
+bool UnlessCreate(const CommandLine& line) { return ReadParse(line.text())[1] != "create"; }
 
-// Keywords are tried in this order, so the order decides what an abbreviation means.
+// "learn clear" wipes what the book has learned.
+bool UnlessClear(const CommandLine& line) {
+  return line.size() != 2 || !OptionMatch("clear", line[1]);
+}
+
+// "log off" removes the log, and "log n file" copies its end into any file.
+bool OnlyShowingIt(const CommandLine& line) { return line[1] != "off" && line.Whole(2)[2].empty(); }
+
+// "speech on" has every move spoken by a program in the working directory.
+bool UnlessOn(const CommandLine& line) { return ToSwitch(line[1]) != true; }
+
+// Keywords are tried in this order, so the order decides what an abbreviation means. The last
+// column says what a line from a traded file may run; a row without it is refused there.
 // clang-format off
 constexpr Command kCommands[] = {
-    {".",           Match::kPrefix,        WhileBusy::kRun,     ShowIdleStatus},
-    {"accepted",    Match::kPrefix,        WhileBusy::kRun,     Ignore},
-    {"adaptive",    Match::kPrefix,        WhileBusy::kRun,     SetAdaptiveSizes},
-    {"alarm",       Match::kPrefix,        WhileBusy::kRun,     SetAlarm},
-    {"analyze",     Match::kPrefix,        WhileBusy::kRefuse,  StartAnalysis},
+    {".",           Match::kPrefix,        WhileBusy::kRun,     ShowIdleStatus,       Harmless},
+    {"accepted",    Match::kPrefix,        WhileBusy::kRun,     Ignore,               Harmless},
+    {"adaptive",    Match::kPrefix,        WhileBusy::kRun,     SetAdaptiveSizes,     Harmless},
+    {"alarm",       Match::kPrefix,        WhileBusy::kRun,     SetAlarm,             Harmless},
+    {"analyze",     Match::kPrefix,        WhileBusy::kRefuse,  StartAnalysis,        Harmless},
     {"annotate",    Match::kPrefix,        WhileBusy::kRefuse,  Annotate},
     {"annotateh",   Match::kPrefix,        WhileBusy::kRefuse,  Annotate},
     {"annotatet",   Match::kPrefix,        WhileBusy::kRefuse,  Annotate},
-    {"ansi",        Match::kPrefix,        WhileBusy::kRun,     SetAnsi},
-    {"batch",       Match::kPrefix,        WhileBusy::kRun,     SetBatch},
-    {"beep",        Match::kPrefix,        WhileBusy::kRun,     IgnoreUnderXboard},
-    {"bench",       Match::kPrefix,        WhileBusy::kRefuse,  RunBenchmark},
-    {"bk",          Match::kPrefix,        WhileBusy::kRun,     ShowBookHint},
-    {"white",       Match::kExact,         WhileBusy::kRefuse,  GiveMoveTo<kWhite>},
-    {"black",       Match::kExact,         WhileBusy::kRefuse,  GiveMoveTo<kBlack>},
-    {"bogus",       Match::kPrefix,        WhileBusy::kRun,     IgnoreUnderXboard},
-    {"bookw",       Match::kExact,         WhileBusy::kRun,     SetBookWeight},
-    {"book",        Match::kExact,         WhileBusy::kRun,     BookUp},
+    {"ansi",        Match::kPrefix,        WhileBusy::kRun,     SetAnsi,              Harmless},
+    {"batch",       Match::kPrefix,        WhileBusy::kRun,     SetBatch,             Harmless},
+    {"beep",        Match::kPrefix,        WhileBusy::kRun,     IgnoreUnderXboard,    Harmless},
+    {"bench",       Match::kPrefix,        WhileBusy::kRefuse,  RunBenchmark,         Harmless},
+    {"bk",          Match::kPrefix,        WhileBusy::kRun,     ShowBookHint,         Harmless},
+    {"white",       Match::kExact,         WhileBusy::kRefuse,  GiveMoveTo<kWhite>,   Harmless},
+    {"black",       Match::kExact,         WhileBusy::kRefuse,  GiveMoveTo<kBlack>,   Harmless},
+    {"bogus",       Match::kPrefix,        WhileBusy::kRun,     IgnoreUnderXboard,    Harmless},
+    {"bookw",       Match::kExact,         WhileBusy::kRun,     SetBookWeight,        Harmless},
+    {"book",        Match::kExact,         WhileBusy::kRun,     BookUp,               UnlessCreate},
     {"create",      Match::kSecondWord,    WhileBusy::kRun,     BookUp},
-    {"channel",     Match::kPrefix,        WhileBusy::kRun,     SetChannel},
-    {"cache",       Match::kPrefix,        WhileBusy::kRefuse,  SetCacheSize},
-    {"clock",       Match::kPrefix,        WhileBusy::kRun,     SetClocks},
-    {"computer",    Match::kPrefix,        WhileBusy::kRun,     PlayComputer},
-    {"display",     Match::kPrefix,        WhileBusy::kRun,     Display},
-    {"depth",       Match::kExact,         WhileBusy::kRun,     SetDepth},
-    {"draw",        Match::kPrefix,        WhileBusy::kRun,     HandleDraw},
-    {"drawscore",   Match::kPrefix,        WhileBusy::kRun,     SetDrawScore},
-    {"easy",        Match::kPrefix,        WhileBusy::kRefuse,  SetPondering<false>},
-    {"echo",        Match::kPrefix,        WhileBusy::kRun,     Ignore},
-    {"title",       Match::kPrefix,        WhileBusy::kRun,     Ignore},
-    {"edit",        Match::kThreeLetters,  WhileBusy::kRefuse,  EditBoard},
-    {"egtb",        Match::kPrefix,        WhileBusy::kRefuse,  UseTablebases},
-    {"end",         Match::kPrefix,        WhileBusy::kStop,    Quit},
-    {"quit",        Match::kPrefix,        WhileBusy::kStop,    Quit},
-    {"eot",         Match::kPrefix,        WhileBusy::kRun,     Ignore},
-    {"evaluation",  Match::kPrefix,        WhileBusy::kRun,     EvaluationCommand},
-    {"evtest",      Match::kPrefix,        WhileBusy::kRefuse,  RunEvaluationTest},
-    {"exit",        Match::kPrefix,        WhileBusy::kRun,     ExitFile},
-    {"extensions",  Match::kPrefix,        WhileBusy::kRun,     SetExtensions},
-    {"flag",        Match::kExact,         WhileBusy::kRun,     SetFlag},
-    {"flip",        Match::kPrefix,        WhileBusy::kRefuse,  Flip},
-    {"flop",        Match::kPrefix,        WhileBusy::kRefuse,  Flop},
-    {"force",       Match::kPrefix,        WhileBusy::kStop,    Force},
-    {"go",          Match::kPrefix,        WhileBusy::kRefuse,  Go},
-    {"move",        Match::kPrefix,        WhileBusy::kRefuse,  Go},
-    {"history",     Match::kPrefix,        WhileBusy::kRun,     ShowHistory},
-    {"hard",        Match::kPrefix,        WhileBusy::kRun,     SetPondering<true>},
-    {"hash",        Match::kPrefix,        WhileBusy::kRefuse,  SetHashSize},
-    {"hashp",       Match::kPrefix,        WhileBusy::kRefuse,  SetPawnHashSize},
-    {"help",        Match::kPrefix,        WhileBusy::kRun,     Help},
-    {"hint",        Match::kExact,         WhileBusy::kRun,     ShowHint},
-    {"ics",         Match::kPrefix,        WhileBusy::kRun,     StartIcs},
-    {"input",       Match::kPrefix,        WhileBusy::kRefuse,  InputFile},
-    {"info",        Match::kPrefix,        WhileBusy::kRun,     ShowInfo},
-    {"kibitz",      Match::kPrefix,        WhileBusy::kRun,     SetKibitz},
-    {"learn",       Match::kPrefix,        WhileBusy::kRun,     SetLearning},
-    {"level",       Match::kPrefix,        WhileBusy::kRun,     SetLevel},
-    {"list",        Match::kPrefix,        WhileBusy::kRun,     EditOpponentList},
-    {"load",        Match::kPrefix,        WhileBusy::kRefuse,  LoadPosition},
-    {"log",         Match::kPrefix,        WhileBusy::kRun,     LogCommand},
-    {"smpgroup",    Match::kPrefix,        WhileBusy::kRun,     SetThreadGroup},
-    {"smpmin",      Match::kPrefix,        WhileBusy::kRun,     SetSplitDepth},
-    {"smpmt",       Match::kPrefix,        WhileBusy::kStop,    SetThreads},
-    {"mt",          Match::kPrefix,        WhileBusy::kStop,    SetThreads},
-    {"smpnice",     Match::kPrefix,        WhileBusy::kRun,     SetThreadsNice},
-    {"smproot",     Match::kPrefix,        WhileBusy::kRun,     SetRootSplit},
-    {"mn",          Match::kPrefix,        WhileBusy::kRun,     RenumberMoves},
-    {"mode",        Match::kPrefix,        WhileBusy::kRun,     SetMode},
-    {"name",        Match::kPrefix,        WhileBusy::kRun,     NameOpponent},
-    {"new",         Match::kPrefix,        WhileBusy::kStop,    StartNewGame},
-    {"noise",       Match::kPrefix,        WhileBusy::kRun,     SetNoise},
-    {"operator",    Match::kPrefix,        WhileBusy::kRun,     SetOperatorTime},
-    {"otime",       Match::kPrefix,        WhileBusy::kRun,     SetOpponentTime},
-    {"output",      Match::kPrefix,        WhileBusy::kRun,     SetOutputForm},
+    {"channel",     Match::kPrefix,        WhileBusy::kRun,     SetChannel,           Harmless},
+    {"cache",       Match::kPrefix,        WhileBusy::kRefuse,  SetCacheSize,         Harmless},
+    {"clock",       Match::kPrefix,        WhileBusy::kRun,     SetClocks,            Harmless},
+    {"computer",    Match::kPrefix,        WhileBusy::kRun,     PlayComputer,         Harmless},
+    {"display",     Match::kPrefix,        WhileBusy::kRun,     Display,              Harmless},
+    {"depth",       Match::kExact,         WhileBusy::kRun,     SetDepth,             Harmless},
+    {"draw",        Match::kPrefix,        WhileBusy::kRun,     HandleDraw,           Harmless},
+    {"drawscore",   Match::kPrefix,        WhileBusy::kRun,     SetDrawScore,         Harmless},
+    {"easy",        Match::kPrefix,        WhileBusy::kRefuse,  SetPondering<false>,  Harmless},
+    {"echo",        Match::kPrefix,        WhileBusy::kRun,     Ignore,               Harmless},
+    {"title",       Match::kPrefix,        WhileBusy::kRun,     Ignore,               Harmless},
+    {"edit",        Match::kThreeLetters,  WhileBusy::kRefuse,  EditBoard,            Harmless},
+    {"egtb",        Match::kPrefix,        WhileBusy::kRefuse,  UseTablebases,        Harmless},
+    {"end",         Match::kPrefix,        WhileBusy::kStop,    Quit,                 Harmless},
+    {"quit",        Match::kPrefix,        WhileBusy::kStop,    Quit,                 Harmless},
+    {"eot",         Match::kPrefix,        WhileBusy::kRun,     Ignore,               Harmless},
+    {"evaluation",  Match::kPrefix,        WhileBusy::kRun,     EvaluationCommand,    UnlessSave},
+    {"evtest",      Match::kPrefix,        WhileBusy::kRefuse,  RunEvaluationTest,    Harmless},
+    {"exit",        Match::kPrefix,        WhileBusy::kRun,     ExitFile,             Harmless},
+    {"extensions",  Match::kPrefix,        WhileBusy::kRun,     SetExtensions,        Harmless},
+    {"flag",        Match::kExact,         WhileBusy::kRun,     SetFlag,              Harmless},
+    {"flip",        Match::kPrefix,        WhileBusy::kRefuse,  Flip,                 Harmless},
+    {"flop",        Match::kPrefix,        WhileBusy::kRefuse,  Flop,                 Harmless},
+    {"force",       Match::kPrefix,        WhileBusy::kStop,    Force,                Harmless},
+    {"go",          Match::kPrefix,        WhileBusy::kRefuse,  Go,                   Harmless},
+    {"move",        Match::kPrefix,        WhileBusy::kRefuse,  Go,                   Harmless},
+    {"history",     Match::kPrefix,        WhileBusy::kRun,     ShowHistory,          Harmless},
+    {"hard",        Match::kPrefix,        WhileBusy::kRun,     SetPondering<true>,   Harmless},
+    {"hash",        Match::kPrefix,        WhileBusy::kRefuse,  SetHashSize,          Harmless},
+    {"hashp",       Match::kPrefix,        WhileBusy::kRefuse,  SetPawnHashSize,      Harmless},
+    {"help",        Match::kPrefix,        WhileBusy::kRun,     Help,                 Harmless},
+    {"hint",        Match::kExact,         WhileBusy::kRun,     ShowHint,             Harmless},
+    {"ics",         Match::kPrefix,        WhileBusy::kRun,     StartIcs,             Harmless},
+    {"input",       Match::kPrefix,        WhileBusy::kRefuse,  InputFile,            Harmless},
+    {"info",        Match::kPrefix,        WhileBusy::kRun,     ShowInfo,             Harmless},
+    {"kibitz",      Match::kPrefix,        WhileBusy::kRun,     SetKibitz,            Harmless},
+    {"learn",       Match::kPrefix,        WhileBusy::kRun,     SetLearning,          UnlessClear},
+    {"level",       Match::kPrefix,        WhileBusy::kRun,     SetLevel,             Harmless},
+    {"list",        Match::kPrefix,        WhileBusy::kRun,     EditOpponentList,     Harmless},
+    {"load",        Match::kPrefix,        WhileBusy::kRefuse,  LoadPosition,         Harmless},
+    {"log",         Match::kPrefix,        WhileBusy::kRun,     LogCommand,           OnlyShowingIt},
+    {"smpgroup",    Match::kPrefix,        WhileBusy::kRun,     SetThreadGroup,       Harmless},
+    {"smpmin",      Match::kPrefix,        WhileBusy::kRun,     SetSplitDepth,        Harmless},
+    {"smpmt",       Match::kPrefix,        WhileBusy::kStop,    SetThreads,           Harmless},
+    {"mt",          Match::kPrefix,        WhileBusy::kStop,    SetThreads,           Harmless},
+    {"smpnice",     Match::kPrefix,        WhileBusy::kRun,     SetThreadsNice,       Harmless},
+    {"smproot",     Match::kPrefix,        WhileBusy::kRun,     SetRootSplit,         Harmless},
+    {"mn",          Match::kPrefix,        WhileBusy::kRun,     RenumberMoves,        Harmless},
+    {"mode",        Match::kPrefix,        WhileBusy::kRun,     SetMode,              Harmless},
+    {"name",        Match::kPrefix,        WhileBusy::kRun,     NameOpponent,         Harmless},
+    {"new",         Match::kPrefix,        WhileBusy::kStop,    StartNewGame,         Harmless},
+    {"noise",       Match::kPrefix,        WhileBusy::kRun,     SetNoise,             Harmless},
+    {"operator",    Match::kPrefix,        WhileBusy::kRun,     SetOperatorTime,      Harmless},
+    {"otime",       Match::kPrefix,        WhileBusy::kRun,     SetOpponentTime,      Harmless},
+    {"output",      Match::kPrefix,        WhileBusy::kRun,     SetOutputForm,        Harmless},
     {"logpath",     Match::kPrefix,        WhileBusy::kRun,     SetPath},
-    {"perspath",    Match::kPrefix,        WhileBusy::kRun,     SetPath},
+    {"perspath",    Match::kPrefix,        WhileBusy::kRun,     SetPath,              Harmless},
     {"bookpath",    Match::kPrefix,        WhileBusy::kRun,     SetPath},
-    {"tbpath",      Match::kPrefix,        WhileBusy::kRun,     SetPath},
-    {"perf",        Match::kPrefix,        WhileBusy::kRefuse,  RunGeneratorTest},
-    {"perft",       Match::kPrefix,        WhileBusy::kRefuse,  RunPerft},
-    {"personality", Match::kPrefix,        WhileBusy::kRun,     PersonalityCommand},
-    {"pgn",         Match::kPrefix,        WhileBusy::kRun,     SetTag},
-    {"ping",        Match::kExact,         WhileBusy::kRun,     Ping},
-    {"playother",   Match::kExact,         WhileBusy::kRun,     PlayOther},
-    {"ponder",      Match::kPrefix,        WhileBusy::kRefuse,  PonderCommand},
-    {"post",        Match::kExact,         WhileBusy::kRun,     SetPosting<true>},
-    {"nopost",      Match::kExact,         WhileBusy::kRun,     SetPosting<false>},
-    {"protover",    Match::kExact,         WhileBusy::kRun,     SendFeatures},
-    {"random",      Match::kPrefix,        WhileBusy::kRun,     IgnoreUnderXboard},
-    {"rating",      Match::kPrefix,        WhileBusy::kRun,     SetRatings},
-    {"reduce",      Match::kPrefix,        WhileBusy::kRun,     SetReductions},
-    {"remove",      Match::kExact,         WhileBusy::kRefuse,  TakeBack<2>},
-    {"reset",       Match::kPrefix,        WhileBusy::kRefuse,  Reset},
-    {"read",        Match::kPrefix,        WhileBusy::kRefuse,  ReadGame},
-    {"reada",       Match::kPrefix,        WhileBusy::kRefuse,  ReadGame},
-    {"rejected",    Match::kPrefix,        WhileBusy::kRun,     ReportRejection},
-    {"resign",      Match::kPrefix,        WhileBusy::kRun,     HandleResign},
+    {"tbpath",      Match::kPrefix,        WhileBusy::kRun,     SetPath,              Harmless},
+    {"perf",        Match::kPrefix,        WhileBusy::kRefuse,  RunGeneratorTest,     Harmless},
+    {"perft",       Match::kPrefix,        WhileBusy::kRefuse,  RunPerft,             Harmless},
+    {"personality", Match::kPrefix,        WhileBusy::kRun,     PersonalityCommand,   UnlessSave},
+    {"pgn",         Match::kPrefix,        WhileBusy::kRun,     SetTag,               Harmless},
+    {"ping",        Match::kExact,         WhileBusy::kRun,     Ping,                 Harmless},
+    {"playother",   Match::kExact,         WhileBusy::kRun,     PlayOther,            Harmless},
+    {"ponder",      Match::kPrefix,        WhileBusy::kRefuse,  PonderCommand,        Harmless},
+    {"post",        Match::kExact,         WhileBusy::kRun,     SetPosting<true>,     Harmless},
+    {"nopost",      Match::kExact,         WhileBusy::kRun,     SetPosting<false>,    Harmless},
+    {"protover",    Match::kExact,         WhileBusy::kRun,     SendFeatures,         Harmless},
+    {"random",      Match::kPrefix,        WhileBusy::kRun,     IgnoreUnderXboard,    Harmless},
+    {"rating",      Match::kPrefix,        WhileBusy::kRun,     SetRatings,           Harmless},
+    {"reduce",      Match::kPrefix,        WhileBusy::kRun,     SetReductions,        Harmless},
+    {"remove",      Match::kExact,         WhileBusy::kRefuse,  TakeBack<2>,          Harmless},
+    {"reset",       Match::kPrefix,        WhileBusy::kRefuse,  Reset,                Harmless},
+    {"read",        Match::kPrefix,        WhileBusy::kRefuse,  ReadGame,             Harmless},
+    {"reada",       Match::kPrefix,        WhileBusy::kRefuse,  ReadGame,             Harmless},
+    {"rejected",    Match::kPrefix,        WhileBusy::kRun,     ReportRejection,      Harmless},
+    {"resign",      Match::kPrefix,        WhileBusy::kRun,     HandleResign,         Harmless},
     {"result",      Match::kPrefix,        WhileBusy::kRun,     HandleResult},
     {"savegame",    Match::kPrefix,        WhileBusy::kRun,     SaveGame},
     {"savepos",     Match::kPrefix,        WhileBusy::kRun,     SavePosition},
-    {"search",      Match::kPrefix,        WhileBusy::kRefuse,  SetSearchMove},
-    {"selective",   Match::kPrefix,        WhileBusy::kRun,     SetNullDepth},
-    {"settc",       Match::kPrefix,        WhileBusy::kRefuse,  SetClocksAndMoves},
-    {"setboard",    Match::kPrefix,        WhileBusy::kRefuse,  SetUpBoard},
-    {"",            Match::kPosition,      WhileBusy::kRefuse,  SetUpPositionLine},
-    {"score",       Match::kPrefix,        WhileBusy::kRefuse,  ShowScore},
-    {"sd",          Match::kPrefix,        WhileBusy::kRun,     SetDepth},
-    {"show",        Match::kPrefix,        WhileBusy::kRun,     ShowBook},
-    {"sn",          Match::kPrefix,        WhileBusy::kRun,     SetNodeLimit},
-    {"speech",      Match::kPrefix,        WhileBusy::kRun,     SetSpeech},
-    {"st",          Match::kExact,         WhileBusy::kRun,     SetSearchTime},
-    {"surplus",     Match::kPrefix,        WhileBusy::kRun,     SetSurplus},
-    {"swindle",     Match::kPrefix,        WhileBusy::kRun,     SetSwindle},
-    {"tags",        Match::kPrefix,        WhileBusy::kRun,     ShowTags},
-    {"test",        Match::kPrefix,        WhileBusy::kRefuse,  RunTestSuite<Option>},
-    {"time",        Match::kPrefix,        WhileBusy::kRun,     SetTime},
-    {"timebook",    Match::kPrefix,        WhileBusy::kRun,     SetTimebook},
-    {"timeleft",    Match::kPrefix,        WhileBusy::kRun,     SetTimeLeft},
-    {"trace",       Match::kPrefix,        WhileBusy::kRun,     SetTrace},
-    {"tt",          Match::kPrefix,        WhileBusy::kRefuse,  TestTimeAllocation},
-    {"undo",        Match::kExact,         WhileBusy::kRefuse,  TakeBack<1>},
-    {"usage",       Match::kPrefix,        WhileBusy::kRun,     SetUsage},
-    {"variant",     Match::kPrefix,        WhileBusy::kRefuse,  Variant},
-    {"whisper",     Match::kPrefix,        WhileBusy::kRun,     SetWhisper},
-    {"wild",        Match::kPrefix,        WhileBusy::kRefuse,  SetUpWild},
-    {"white",       Match::kPrefix,        WhileBusy::kRefuse,  GiveMoveTo<kWhite>},
-    {"xboard",      Match::kPrefix,        WhileBusy::kRun,     StartXboard},
-    {"winboard",    Match::kPrefix,        WhileBusy::kRun,     StartXboard},
-    {"?",           Match::kPrefix,        WhileBusy::kRun,     Ignore},
+    {"search",      Match::kPrefix,        WhileBusy::kRefuse,  SetSearchMove,        Harmless},
+    {"selective",   Match::kPrefix,        WhileBusy::kRun,     SetNullDepth,         Harmless},
+    {"settc",       Match::kPrefix,        WhileBusy::kRefuse,  SetClocksAndMoves,    Harmless},
+    {"setboard",    Match::kPrefix,        WhileBusy::kRefuse,  SetUpBoard,           Harmless},
+    {"",            Match::kPosition,      WhileBusy::kRefuse,  SetUpPositionLine,    Harmless},
+    {"score",       Match::kPrefix,        WhileBusy::kRefuse,  ShowScore,            Harmless},
+    {"sd",          Match::kPrefix,        WhileBusy::kRun,     SetDepth,             Harmless},
+    {"show",        Match::kPrefix,        WhileBusy::kRun,     ShowBook,             Harmless},
+    {"sn",          Match::kPrefix,        WhileBusy::kRun,     SetNodeLimit,         Harmless},
+    {"speech",      Match::kPrefix,        WhileBusy::kRun,     SetSpeech,            UnlessOn},
+    {"st",          Match::kExact,         WhileBusy::kRun,     SetSearchTime,        Harmless},
+    {"surplus",     Match::kPrefix,        WhileBusy::kRun,     SetSurplus,           Harmless},
+    {"swindle",     Match::kPrefix,        WhileBusy::kRun,     SetSwindle,           Harmless},
+    {"tags",        Match::kPrefix,        WhileBusy::kRun,     ShowTags,             Harmless},
+    {"test",        Match::kPrefix,        WhileBusy::kRefuse,  RunTestSuite<Option>, Harmless},
+    {"time",        Match::kPrefix,        WhileBusy::kRun,     SetTime,              Harmless},
+    {"timebook",    Match::kPrefix,        WhileBusy::kRun,     SetTimebook,          Harmless},
+    {"timeleft",    Match::kPrefix,        WhileBusy::kRun,     SetTimeLeft,          Harmless},
+    {"trace",       Match::kPrefix,        WhileBusy::kRun,     SetTrace,             Harmless},
+    {"tt",          Match::kPrefix,        WhileBusy::kRefuse,  TestTimeAllocation,   Harmless},
+    {"undo",        Match::kExact,         WhileBusy::kRefuse,  TakeBack<1>,          Harmless},
+    {"usage",       Match::kPrefix,        WhileBusy::kRun,     SetUsage,             Harmless},
+    {"variant",     Match::kPrefix,        WhileBusy::kRefuse,  Variant,              Harmless},
+    {"whisper",     Match::kPrefix,        WhileBusy::kRun,     SetWhisper,           Harmless},
+    {"wild",        Match::kPrefix,        WhileBusy::kRefuse,  SetUpWild,            Harmless},
+    {"white",       Match::kPrefix,        WhileBusy::kRefuse,  GiveMoveTo<kWhite>,   Harmless},
+    {"xboard",      Match::kPrefix,        WhileBusy::kRun,     StartXboard,          Harmless},
+    {"winboard",    Match::kPrefix,        WhileBusy::kRun,     StartXboard,          Harmless},
+    {"?",           Match::kPrefix,        WhileBusy::kRun,     Ignore,               Harmless},
 };
 // clang-format on
 
@@ -208,12 +210,23 @@ const Command* FindCommand(const CommandLine& line) {
 
 bool IsBlankOrComment(const CommandLine& line) { return line.size() == 0 || line[0][0] == '#'; }
 
+// Keeps a traded file from writing: nothing of the line runs, and the rest of the file goes on.
+CommandResult RefuseTraded(std::string_view what, const std::string& text) {
+  Print(kAlways, "ERROR.  suites and personalities may not run %.*s: %s\n",
+        static_cast<int>(what.size()), what.data(), text.c_str());
+  return CommandResult::kDone;
+}
+
 }  // namespace
 
-CommandResult Option(std::string_view text) {
-  const CommandLine line(text);
+bool NotFromTradedFiles(const CommandLine& /*line*/) { return false; }
+
+CommandResult Option(std::string_view text, Origin origin) {
+  const CommandLine line(text, origin);
+  const bool traded = origin == Origin::kTraded;
   if (IsBlankOrComment(line)) return CommandResult::kDone;
   if (epd_enabled && EGCommandCheck(text)) {
+    if (traded && !EGCommandIsHarmless(text)) return RefuseTraded(line[0], line.text());
     if (Searching()) return CommandResult::kRefused;
     EGCommand(text);
     return CommandResult::kDone;
@@ -221,26 +234,27 @@ CommandResult Option(std::string_view text) {
   if (text.starts_with('!')) {
     // Under an interface the line may come from a stranger on a server.
     if (xboard_mode) return CommandResult::kDone;
-    if (ShellIsAllowed()) {
-      RunShellCommand(line.text().substr(1));
-    } else {
-      Print(kAlways, "ERROR.  suites and personalities may not run shell commands: %s\n",
-            line.text().c_str());
-    }
+    if (traded) return RefuseTraded("shell commands", line.text());
+    RunShellCommand(line.text().substr(1));
     return CommandResult::kDone;
   }
   const Command* const command = FindCommand(line);
   if (command == nullptr) return CommandResult::kNotACommand;
+  if (traded && !command->from_traded_files(line)) {
+    return RefuseTraded(command->keyword, line.text());
+  }
   if (Searching() && command->while_busy == WhileBusy::kRefuse) return CommandResult::kRefused;
   if (Searching() && command->while_busy == WhileBusy::kStop) return CommandResult::kNewCycle;
   return command->handler(line);
 }
 
 std::string_view KeywordOf(std::string_view text) {
-  const CommandLine line(text);
+  const CommandLine line(text, Origin::kUser);
   const Command* const command = IsBlankOrComment(line) ? nullptr : FindCommand(line);
   return command != nullptr ? command->keyword : "";
 }
+
+std::span<const Command> CommandTable() { return kCommands; }
 
 Words Keywords() {
   Words keywords;

@@ -38,7 +38,7 @@ void ShowTerm(const char* label, int value, const std::string& remark = "") {
 
 CommandResult SetUpWild(const CommandLine& line) {
   if (line.size() < 2) return Usage("wild <value>");
-  if (ToInt(line[1]) == 7) return Option("setboard 4k/5ppp/////PPP/3K/ w");
+  if (ToInt(line[1]) == 7) return Option("setboard 4k/5ppp/////PPP/3K/ w", line.origin());
   Write("sorry, only wild7 implemented at present\n");
   return kDone;
 }
@@ -51,7 +51,7 @@ CommandResult LoadPosition(const CommandLine& line) {
   if (!file) {
     Write("file does not exist.\n");
   } else if (SeekLine(file, "title", words[2], text) && SeekLine(file, "setboard", "", text)) {
-    Option(text);
+    Option(text, line.origin());
   }
   return kDone;
 }

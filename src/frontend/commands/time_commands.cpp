@@ -73,11 +73,12 @@ bool StartTimeControl(const TimeControl& control) {
   return true;
 }
 
-void AdaptTableSizes() {
+void AdaptTableSizes(Origin origin) {
   TimeSet(SearchType::kNormal);
   shared_data.time_limit /= kSecond;
   const int64_t wanted = int64_t{shared_data.time_limit} * adaptive_nps / 16 * 32;
-  Option(Format("hash=%" PRId64, std::min(std::max(wanted, adaptive_hash.min), adaptive_hash.max)));
+  Option(Format("hash=%" PRId64, std::min(std::max(wanted, adaptive_hash.min), adaptive_hash.max)),
+         origin);
 
   // The pawn table lies as far along its range as the other has come along its own.
   const auto span = [](const SizeRange& range) {
@@ -89,7 +90,7 @@ void AdaptTableSizes() {
       span(adaptive_hash) > 0 ? std::clamp(reached / span(adaptive_hash), 0.0F, 1.0F) : 0;
   const int64_t size =
       std::llrint(static_cast<float>(adaptive_hashp.min) + share * span(adaptive_hashp));
-  Option(Format("hashp=%" PRId64, std::max(size, adaptive_hashp.min)));
+  Option(Format("hashp=%" PRId64, std::max(size, adaptive_hashp.min)), origin);
 }
 
 // "time moves minutes [moves minutes [increment]]", with "sd" for the moves of sudden death.
@@ -177,7 +178,9 @@ CommandResult SetLevel(const CommandLine& line) {
                             time,
                             ToCentiseconds(line[3]),
                             sudden_death ? SuddenDeath::kYes : SuddenDeath::kNo};
-  if (StartTimeControl(control) && adaptive_nps != 0) WhenNoSearchRuns(AdaptTableSizes);
+  if (StartTimeControl(control) && adaptive_nps != 0) {
+    WhenNoSearchRuns([origin = line.origin()] { AdaptTableSizes(origin); });
+  }
   return kDone;
 }
 
@@ -296,7 +299,7 @@ CommandResult SetAdaptiveSizes(const CommandLine& line) {
 }
 
 // Plays through a game on the clocks alone, to show how the time would be spread.
-CommandResult TestTimeAllocation(const CommandLine& /*line*/) {
+CommandResult TestTimeAllocation(const CommandLine& line) {
   const int move_number = shared_data.move_number;
   std::string answer;
   for (int used = 0; used >= 0; ++shared_data.move_number) {
@@ -306,7 +309,7 @@ CommandResult TestTimeAllocation(const CommandLine& /*line*/) {
     used = ToInt(answer) != 0 ? ToInt(answer) : shared_data.time_limit;
     TimeAdjust(used, ClockOf::kOpponent);
     TimeAdjust(used, ClockOf::kEngine);
-    Option("clock");
+    Option("clock", line.origin());
   }
   shared_data.move_number = move_number;
   return kDone;

@@ -229,40 +229,48 @@ bool EGProcessHELP(const Words& words);
 
 constexpr int kAny = -1;
 
+// Whether a line from a suite or a personality may run the command: it must write no file and open
+// no pipe.
+enum class FromTradedFiles : bool { kRefused, kRuns };
+
 struct EpdCommand {
   const char* name;
   int parameters;
   bool (*handler)(const Words& words);
   const char* summary;
+  // So that a command is kept from traded files until someone has judged what it does.
+  FromTradedFiles from_traded_files = FromTradedFiles::kRefused;
 };
+
+constexpr FromTradedFiles kRuns = FromTradedFiles::kRuns;
 
 // clang-format off
 constexpr EpdCommand kEpdCommands[] = {
     {"epdapgn", 1,    EGProcessAPGN,     "Append PGN game to <file>"},
     {"epdbfix", 2,    EGProcessBFIX,     "Fix <file1> data for Bookup input <file2>"},
-    {"epdcert", kAny, EGProcessNOOP,     "Display certain score for the current position"},
+    {"epdcert", kAny, EGProcessNOOP,     "Display certain score for the current position", kRuns},
     {"epdcics", 2,    NotYetImplemented, "Slave to ICS at <hostname> and <portnumber>"},
     {"epdcomm", 1,    EGProcessCOMM,     "Slave to Pairon using <pipefile-basename>"},
-    {"epddpgn", 0,    EGProcessDPGN,     "Display game using PGN"},
-    {"epddsml", 0,    EGProcessDSML,     "Display SAN move list"},
-    {"epddstr", 0,    EGProcessDSTR,     "Display PGN Seven Tag Roster"},
-    {"epddtpv", 1,    EGProcessDTPV,     "Display PGN tag pair <tag-name> value"},
+    {"epddpgn", 0,    EGProcessDPGN,     "Display game using PGN", kRuns},
+    {"epddsml", 0,    EGProcessDSML,     "Display SAN move list", kRuns},
+    {"epddstr", 0,    EGProcessDSTR,     "Display PGN Seven Tag Roster", kRuns},
+    {"epddtpv", 1,    EGProcessDTPV,     "Display PGN tag pair <tag-name> value", kRuns},
     {"epdenum", 3,    EGProcessENUM,     "Enumerate to <depth> from <file1> to <file2>"},
-    {"epdhelp", 0,    EGProcessHELP,     "Display EPD glue command descriptions"},
+    {"epdhelp", 0,    EGProcessHELP,     "Display EPD glue command descriptions", kRuns},
     {"epdlink", 2,    NotYetImplemented, "Slave to Morvo at <hostname> and <portnumber>"},
     {"epdlpgn", 1,    NotYetImplemented, "Load PGN game from <file>"},
-    {"epdlrec", 2,    EGProcessLREC,     "Load EPD record from <file> <line-number>"},
-    {"epdmore", 1,    EGProcessMORE,     "Display more help for <command>"},
-    {"epdnoop", kAny, EGProcessNOOP,     "No operation"},
+    {"epdlrec", 2,    EGProcessLREC,     "Load EPD record from <file> <line-number>", kRuns},
+    {"epdmore", 1,    EGProcessMORE,     "Display more help for <command>", kRuns},
+    {"epdnoop", kAny, EGProcessNOOP,     "No operation", kRuns},
     {"epdpfdn", 2,    EGProcessPFDN,     "Normalize EPD data from <file1> to <file2>"},
     {"epdpfdr", 2,    EGProcessPFDR,     "Repair EPD data from <file1> to <file2>"},
     {"epdpfga", 2,    EGProcessPFGA,     "Analyze EPD data from <file1> to <file2>"},
-    {"epdpflc", 1,    EGProcessPFLC,     "Locate mating cooks in result <file>"},
+    {"epdpflc", 1,    EGProcessPFLC,     "Locate mating cooks in result <file>", kRuns},
     {"epdpfop", 3,    EGProcessPFOP,     "Purge EPD <opcode> from <file1> to <file2>"},
-    {"epdscor", 1,    EGProcessSCOR,     "Score benchmark EPD results from <file>"},
-    {"epdshow", 0,    EGProcessSHOW,     "Show EPD four fields for the current position"},
+    {"epdscor", 1,    EGProcessSCOR,     "Score benchmark EPD results from <file>", kRuns},
+    {"epdshow", 0,    EGProcessSHOW,     "Show EPD four fields for the current position", kRuns},
     {"epdspgn", 1,    EGProcessSPGN,     "Save PGN game to <file>"},
-    {"epdstpv", 2,    EGProcessSTPV,     "Set PGN tag pair <tag-name> to <value>"},
+    {"epdstpv", 2,    EGProcessSTPV,     "Set PGN tag pair <tag-name> to <value>", kRuns},
     {"epdtest", 0,    NotYetImplemented, "EPD glue developer testing"},
 };
 // clang-format on
@@ -308,6 +316,11 @@ void EGInit() { Write("EPD Kit revision date: 1996.04.21\n"); }
 
 bool EGCommandCheck(std::string_view line) {
   return EGLocateCommand(ReadParse(line, kWhiteSpace)[0]) != nullptr;
+}
+
+bool EGCommandIsHarmless(std::string_view line) {
+  const EpdCommand* const command = EGLocateCommand(ReadParse(line, kWhiteSpace)[0]);
+  return command != nullptr && command->from_traded_files == kRuns;
 }
 
 bool EGCommand(std::string_view line) {

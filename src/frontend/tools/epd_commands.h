@@ -14,6 +14,9 @@ void EGInit();
 // Whether the first word of the line is an EPD command.
 bool EGCommandCheck(std::string_view line);
 
+// Whether a suite or a personality may run the line.
+bool EGCommandIsHarmless(std::string_view line);
+
 // Runs the line. A failure is reported, and gives false.
 bool EGCommand(std::string_view line);
 

@@ -123,8 +123,7 @@ bool TestCommandLine(const std::string& line, CommandRunner run_command, Totals&
   } else if (words[0] == "solution") {
     SearchAndJudge(ReadAnswer(words.From(1), SolutionType::kToFind, Marks::kRead), totals);
   } else {
-    const ScopedValue traded(running_traded_line, true);
-    run_command(line);
+    run_command(line, Origin::kTraded);
   }
   return true;
 }

@@ -7,7 +7,7 @@
 namespace plovix {
 
 // Runs one line of the command language.
-using CommandRunner = CommandResult (*)(std::string_view text);
+using CommandRunner = CommandResult (*)(std::string_view text, Origin origin);
 
 CommandResult RunTestSuite(const CommandLine& line, CommandRunner run_command);
 
