@@ -206,9 +206,9 @@ const Command* FindCommand(const CommandLine& line) {
   return found != std::end(kCommands) ? found : nullptr;
 }
 
-bool IsBlankOrComment(const CommandLine& line) { return line.size() == 0 || line[0][0] == '#'; }
-
 }  // namespace
+
+bool IsBlankOrComment(const CommandLine& line) { return line.size() == 0 || line[0][0] == '#'; }
 
 CommandResult Option(std::string_view text) {
   const CommandLine line(text);

@@ -9,6 +9,9 @@ namespace plovix {
 
 CommandResult Option(std::string_view text);
 
+// A line that asks for nothing.
+bool IsBlankOrComment(const CommandLine& line);
+
 // The full keyword that a line selects; empty when it selects none.
 std::string_view KeywordOf(std::string_view text);
 
