@@ -45,21 +45,53 @@ export class Engine {
   #ended;
   #patience;
   #pings = 0;
+  #features = new Map(); // declared before the first "feature done=1"
+  #featuresEnded = false;
+  #started;
 
   constructor(name, inbox, { program, commands, directory, patience }) {
     this.name = name;
     this.#inbox = inbox;
     this.#patience = patience;
     const stdio = ['pipe', 'pipe', 'inherit'];
-    this.#process = spawn(program, commands, { cwd: directory, stdio });
+    // As an interface starts it.
+    this.#process = spawn(program, ['xboard', ...commands], { cwd: directory, stdio });
     this.#process.stdin.on('error', () => {}); // reported as the end of the process
-    createInterface(this.#process.stdout).on('line', (line) => inbox.post({ engine: this, line }));
+    createInterface(this.#process.stdout).on('line', (line) => {
+      this.#declare(line);
+      inbox.post({ engine: this, line });
+    });
     this.#ended = new Promise((resolve) => {
       this.#process.on('error', (error) => resolve(error.message));
       this.#process.on('close', (code, signal) => resolve(signal ?? `exit code ${code}`));
     });
     this.#ended.then((ending) => inbox.post({ engine: this, ending }));
     this.send('xboard', 'protover 2');
+  }
+
+  // Reads the start-up as a strict interface does: it sends nothing more until "feature done=1",
+  // and takes the features declared by then as all there are. Without "ping" it could never tell
+  // when the engine has caught up, so such an engine is refused. Awaited before the first command.
+  start() {
+    this.#started ??= (async () => {
+      const deadline = performance.now() + this.#patience;
+      while (!this.#featuresEnded) await this.#inbox.next(deadline, this);
+      if (this.#features.get('ping') !== '1') {
+        throw new Fault('refused', `${this.name} declared no "ping" before "feature done=1"`);
+      }
+    })();
+    return this.#started;
+  }
+
+  #declare(line) {
+    if (this.#featuresEnded || !line.startsWith('feature ')) return;
+    for (const [, name, value] of line.matchAll(/(\w+)=("[^"]*"|\S*)/g)) {
+      if (name === 'done' && value === '1') {
+        this.#featuresEnded = true;
+        return;
+      }
+      this.#features.set(name, value);
+    }
   }
 
   send(...lines) {

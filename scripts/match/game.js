@@ -61,7 +61,8 @@ export class Game {
     return turn.result;
   }
 
-  #prepare(engine) {
+  async #prepare(engine) {
+    await engine.start();
     const { control, ponder, threads, fen, opening } = this.#settings;
     engine.send('new', 'force', 'computer', 'post', ponder ? 'hard' : 'easy', `mt ${threads}`);
     engine.send(levelCommand(control), ...(fen ? [`setboard ${fen}`] : []), ...opening);

@@ -1,6 +1,7 @@
 #!/usr/bin/env node
-// Plays Plovix against itself over the xboard protocol, and fails if an engine makes an illegal
-// move or a false claim, loses on time, complains, hangs or crashes.
+// Plays Plovix against itself over the xboard protocol, and fails if an engine starts up in a way
+// that a strict interface refuses, makes an illegal move or a false claim, loses on time, complains,
+// hangs or crashes.
 import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';

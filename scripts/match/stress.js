@@ -85,6 +85,10 @@ class Stress {
     this.#engine = new Engine('engine', this.#inbox, { ...options, directory, commands: [] });
   }
 
+  start() {
+    return this.#engine.start();
+  }
+
   #count(what) {
     this.#tally.set(what, (this.#tally.get(what) ?? 0) + 1);
   }
@@ -244,6 +248,7 @@ const options = (() => {
 const directory = mkdtempSync(join(tmpdir(), 'plovix-stress-'));
 const stress = new Stress(options, directory);
 try {
+  await stress.start();
   await stress[options.mode]();
   await stress.finish();
   console.log(`${stress.searches} searches, no fault`);

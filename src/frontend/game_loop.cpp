@@ -3,13 +3,13 @@
 #include <optional>
 #include <string>
 #include <tuple>
-#include <utility>
 
 #include "console/format.h"
 #include "console/input.h"
 #include "console/print.h"
 #include "frontend/claims.h"
 #include "frontend/commands/option.h"
+#include "frontend/commands/protocol_commands.h"
 #include "frontend/engine_move.h"
 #include "frontend/interrupt.h"
 #include "frontend/new_game.h"
@@ -86,6 +86,7 @@ Turn AwaitOpponent() {
 
     const InputLine line = LineIsWaiting() ? TakeWaitingLine() : ReadLine();
     shared_data.opponent_end_time = ReadClock();
+    SettleFeaturesBefore(line.text);
     const auto before = Circumstances();
     const CommandResult result = Option(line.text, line.origin);
     if (Circumstances() != before) ForgetExpectedLine();
@@ -129,7 +130,6 @@ void TakeTurn(std::optional<int> known_value) {
 void RunGameLoop() {
   for (;;) {
     shared_data.opponent_start_time = ReadClock();
-    if (xboard_mode && !std::exchange(feature_done_sent, true)) Print(kAlways, "feature done=1\n");
     const Turn turn = AwaitOpponent();
     if (turn.engine_moves) TakeTurn(turn.known_value);
   }

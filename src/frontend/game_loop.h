@@ -6,9 +6,6 @@
 
 namespace plovix {
 
-// The interface has been told that the features are complete.
-inline bool feature_done_sent = false;
-
 [[noreturn]] void RunGameLoop();
 
 // Shows the time that a move took, and takes it off a clock.

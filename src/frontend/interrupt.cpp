@@ -11,6 +11,7 @@
 #include "console/print.h"
 #include "frontend/commands/game_commands.h"
 #include "frontend/commands/option.h"
+#include "frontend/commands/protocol_commands.h"
 #include "frontend/tools/fresh_search.h"
 #include "plovix/game_state.h"
 #include "plovix/settings.h"
@@ -80,6 +81,7 @@ Next HandleCommand(const InputLine& line, const std::string& word) {
 }
 
 Next HandleLine(const InputLine& line) {
+  SettleFeaturesBefore(line.text);
   const Words words = ReadParse(line.text);
   if (words.empty()) {
     Print(kGeneral, "ok.\n");

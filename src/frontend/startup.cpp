@@ -13,6 +13,7 @@
 #include "evaluation/pawn_hash.h"
 #include "evaluation/weights.h"
 #include "frontend/commands/option.h"
+#include "frontend/commands/protocol_commands.h"
 #include "frontend/commands/tablebase_commands.h"
 #include "frontend/game_files.h"
 #include "frontend/interrupt.h"
@@ -110,7 +111,7 @@ void StartUp(const std::vector<std::string>& arguments) {
   ReadEnvironment();
   // An interface waits for the rest of the features only if it hears from us at once.
   if (std::getenv("PLOVIX_XBOARD") != nullptr || (!arguments.empty() && arguments[0] == "xboard")) {
-    Print(kAlways, "feature done=0\n");
+    HoldFeatures();
   }
   WriteText(WinNumaInit().report);
 

@@ -1,11 +1,18 @@
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "console/words.h"
 #include "support/engine.h"
 
 namespace plovix::test {
 namespace {
 
+using testing::EndsWith;
 using testing::HasSubstr;
 using testing::StartsWith;
 
@@ -66,6 +73,72 @@ TEST(StartUp, ShakesHandsWithAnInterface) {
                          "tellicsnoalias set 1 Plovix v22.0 QV (1 cpus)\n"
                          "stat01: 0 0 0 0 0\n"}});
   EXPECT_EQ(CountOf(output, "feature done=1\n"), 1);
+}
+
+// The feature lines and the answers to "ping", in order, as an interface reads them.
+std::vector<std::string> NegotiationOf(const std::string& output) {
+  std::vector<std::string> lines;
+  for (const std::string& line : ReadParse(output, "\n")) {
+    // At the console the prompt comes first.
+    const size_t start = std::min(line.find("feature "), line.find("pong "));
+    if (start != std::string::npos) lines.push_back(line.substr(start));
+  }
+  return lines;
+}
+
+TEST(StartUp, EndsTheFeaturesOnceAfterAllOfThem) {
+  using Lines = std::vector<std::string>;
+  const Lines hold = {"feature done=0"};
+  const Lines done = {"feature done=1"};
+  const Lines pong = {"pong 1"};
+  const Lines features = {"feature ping=1 setboard=1 san=1 time=1 draw=1",
+                          "feature sigint=0 sigterm=0 reuse=1 analyze=1",
+                          "feature myname=\"Plovix-22.0 QV\" name=1",
+                          "feature playother=1 colors=0",
+                          "feature variants=\"normal,nocastle\"",
+                          "feature done=1"};
+  const auto join = [](std::initializer_list<Lines> parts) {
+    Lines all;
+    for (const Lines& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  };
+  const Launch started = {.arguments = {"xboard"}};
+  const Launch told = {.environment = {"PLOVIX_XBOARD="}};
+  const struct {
+    Launch launch;
+    const char* input;
+    Lines negotiation;
+  } kCases[] = {
+      {started, "xboard\nprotover 2\nping 1", join({hold, features, pong})},
+      {{}, "xboard\nprotover 2\nping 1", join({features, pong})},
+      {told, "xboard\nprotover 2\nping 1", join({hold, features, pong})},
+      {started, "\n# from the interface\nwinboard\n\nprotover 3\nping 1",
+       join({hold, features, pong})},
+      // No request for the features comes.
+      {started, "xboard\nping 1", join({hold, done, pong})},
+      {started, "xboard\nprotover 1\n\nping 1", join({hold, done, pong})},
+      {told, "ping 1", join({hold, done, pong})},
+      {{}, "xboard\nping 1", join({done, pong})},
+      {{}, "# at the console\nprotover 1\nping 1\nnew", pong},
+      // A request that comes late is still answered in full.
+      {started, "ping 1\nprotover 2", join({hold, done, pong, features})},
+  };
+  for (const auto& [launch, input, negotiation] : kCases) {
+    SCOPED_TRACE(input);
+    EXPECT_EQ(NegotiationOf(RunEngine(ScratchDirectory(), input, launch)), negotiation);
+  }
+}
+
+TEST(StartUp, EndsTheFeaturesWhilePondering) {
+  // With Black to move the engine ponders before the interface has said anything.
+  const ScratchDirectory directory;
+  Engine engine(directory,
+                {.arguments = {"xboard", "post", "st=2",
+                               "setboard rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b"}});
+  engine.WaitFor("Hint: ");
+  engine.Send("xboard\nping 1");
+  EXPECT_THAT(engine.WaitFor("pong 1\n"), EndsWith("\nfeature done=1\npong 1\n"));
+  EXPECT_EQ(CountOf(engine.Finish(), "feature"), 0);
 }
 
 TEST(GameFiles, TakeTheNextFreeNumberForEachGamePlayed) {

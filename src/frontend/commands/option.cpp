@@ -208,8 +208,6 @@ const Command* FindCommand(const CommandLine& line) {
   return found != std::end(kCommands) ? found : nullptr;
 }
 
-bool IsBlankOrComment(const CommandLine& line) { return line.size() == 0 || line[0][0] == '#'; }
-
 // Keeps a traded file from writing: nothing of the line runs, and the rest of the file goes on.
 CommandResult RefuseTraded(std::string_view what, const std::string& text) {
   Print(kAlways, "ERROR.  suites and personalities may not run %.*s: %s\n",
@@ -218,6 +216,8 @@ CommandResult RefuseTraded(std::string_view what, const std::string& text) {
 }
 
 }  // namespace
+
+bool IsBlankOrComment(const CommandLine& line) { return line.size() == 0 || line[0][0] == '#'; }
 
 bool NotFromTradedFiles(const CommandLine& /*line*/) { return false; }
 

@@ -10,6 +10,9 @@ namespace plovix {
 
 CommandResult Option(std::string_view text, Origin origin);
 
+// A line that asks for nothing.
+bool IsBlankOrComment(const CommandLine& line);
+
 // The full keyword that a line selects; empty when it selects none.
 std::string_view KeywordOf(std::string_view text);
 

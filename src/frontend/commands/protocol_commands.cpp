@@ -1,6 +1,7 @@
 #include "frontend/commands/protocol_commands.h"
 
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "book/book_file.h"
@@ -11,8 +12,8 @@
 #include "frontend/analyze.h"
 #include "frontend/announce.h"
 #include "frontend/commands/game_commands.h"
+#include "frontend/commands/option.h"
 #include "frontend/engine_move.h"
-#include "frontend/game_loop.h"
 #include "frontend/interrupt.h"
 #include "frontend/new_game.h"
 #include "frontend/resign.h"
@@ -25,11 +26,15 @@
 #include "search/kibitz.h"
 #include "search/ponder.h"
 #include "search/thread.h"
+#include "search/time.h"
 
 namespace plovix {
 namespace {
 
 using enum CommandResult;
+
+bool feature_done_awaited = false;  // "feature done=0" has gone out
+bool feature_done_sent = false;
 
 // At the console, "force" puts another move in the place of the last one.
 void ReplaceLastMove(const std::string& text) {
@@ -91,6 +96,29 @@ CommandResult StartXboard(const CommandLine& /*line*/) {
   Write("\ntellicsnoalias set 1 Plovix v%s (%d cpus)\n", version, ThreadCount());
   KibitzGreeting();
   return kDone;
+}
+
+void HoldFeatures() {
+  Print(kAlways, "feature done=0\n");
+  feature_done_awaited = true;
+}
+
+// A "feature done=0", or an interface that has switched xboard mode on, is owed one "feature
+// done=1". An interface opens with "xboard" and then asks for the features with "protover", whose
+// reply ends with that line; until another line comes it may still ask, so the line waits, to go
+// out once and after every feature. A "protover" that asks for none (version 1, or one that we do
+// not speak and that the interface may follow with another) leaves the question open, and so do
+// blank and comment lines. Any other line shows that the request will not come, and the line goes
+// out before it runs.
+void SettleFeaturesBefore(std::string_view text) {
+  if (feature_done_sent || !(feature_done_awaited || xboard_mode)) return;
+  const std::string_view keyword = KeywordOf(text);
+  if (IsBlankOrComment(CommandLine(text, Origin::kUser)) || keyword == "xboard" ||
+      keyword == "winboard" || keyword == "protover") {
+    return;
+  }
+  feature_done_sent = true;
+  Print(kAlways, "feature done=1\n");
 }
 
 CommandResult SendFeatures(const CommandLine& line) {

@@ -1,6 +1,8 @@
 // The commands of the xboard/winboard protocol and of a chess server. They work at the console too.
 #pragma once
 
+#include <string_view>
+
 #include "frontend/commands/command.h"
 #include "plovix/chess.h"
 
@@ -37,5 +39,12 @@ void AdaptToComputer();
 
 // The greeting that an interface passes on to a chess server.
 void KibitzGreeting();
+
+// Prints "feature done=0": the interface then waits for all of the features.
+void HoldFeatures();
+
+// Sends the "feature done=1" that is owed, unless the line from the interface may still be followed
+// by its request for the features, whose reply carries it.
+void SettleFeaturesBefore(std::string_view text);
 
 }  // namespace plovix
