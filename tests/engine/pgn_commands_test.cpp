@@ -1,4 +1,4 @@
-#include <cstdlib>
+#include <optional>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,8 +10,6 @@ namespace {
 
 using testing::HasSubstr;
 using testing::Not;
-
-constexpr const char* kReferee = "/usr/games/pgn-extract";
 
 // With a byte-order mark, CR LF, comments and a second game whose moves would be legal.
 constexpr const char* kTwoGames =
@@ -76,18 +74,21 @@ struct ReadThreeWays {
     const size_t parsed = console.find("parsed ");
     book = console.substr(parsed, console.find("discarded") - parsed);
     annotated = directory.Get("g.pgn.can");
-    if (FileContent(kReferee).empty()) return;
-    const std::string check =
-        "cd '" + directory.path() + "' && " + kReferee + " --allownullmoves -r g.pgn.can 2>verdict";
-    EXPECT_EQ(std::system(check.c_str()), 0);
-    verdict = directory.Get("verdict");
+    if (HasPgnExtract()) verdict = PgnExtract(directory, "--allownullmoves -r g.pgn.can");
+  }
+
+  // Nothing to say where the other program is missing.
+  void ExpectOneSoundGame() const {
+    if (!verdict) return;
+    EXPECT_THAT(*verdict, HasSubstr("1 game matched out of 1"));
+    EXPECT_THAT(*verdict, Not(HasSubstr("Line number")));
   }
 
   ScratchDirectory directory;
   std::string position;
   std::string book;
   std::string annotated;
-  std::string verdict;
+  std::optional<std::string> verdict;
 };
 
 TEST(PgnReaders, PassOverGlyphsAndLoseNoMove) {
@@ -105,9 +106,9 @@ TEST(PgnReaders, PassOverGlyphsAndLoseNoMove) {
     EXPECT_EQ(read.position, plain.position);
     EXPECT_EQ(read.book, "parsed 13 moves (1 games).\nfound 0 errors during parsing.\n");
     EXPECT_EQ(read.annotated, plain.annotated);
-    EXPECT_THAT(read.verdict, HasSubstr("1 game matched out of 1"));
-    EXPECT_THAT(read.verdict, Not(HasSubstr("Line number")));
+    read.ExpectOneSoundGame();
   }
+  if (!HasPgnExtract()) GTEST_SKIP() << kWithoutPgnExtract;
 }
 
 // The pass is the one that "savegame" writes.
@@ -119,8 +120,7 @@ TEST(PgnReaders, PlayPasses) {
   EXPECT_EQ(read.position, "setboard rnbqkbnr/1ppp1ppp/p7/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R w KQkq");
   EXPECT_EQ(read.book, "parsed 5 moves (1 games).\nfound 0 errors during parsing.\n");
   EXPECT_THAT(read.annotated, HasSubstr("  2.     Nf3      --\n  3.     Bb5      a6\n"));
-  EXPECT_THAT(read.verdict, HasSubstr("1 game matched out of 1"));
-  EXPECT_THAT(read.verdict, Not(HasSubstr("Line number")));
+  read.ExpectOneSoundGame();
 
   // A side in check may not pass. "read" and the book go on without the pass; the annotator, which
   // copies the game, ends it there.
@@ -130,6 +130,7 @@ TEST(PgnReaders, PlayPasses) {
   EXPECT_EQ(checked.position, unchecked.position);
   EXPECT_EQ(checked.book, unchecked.book);
   EXPECT_THAT(checked.annotated, Not(HasSubstr("g6")));
+  if (!HasPgnExtract()) GTEST_SKIP() << kWithoutPgnExtract;
 }
 
 TEST(SaveGame, IsValidPgnAndReadsBack) {
@@ -161,13 +162,11 @@ TEST(SaveGame, IsValidPgnAndReadsBack) {
     ExpectOutput(directory.Get("g.pgn"), game);
     EXPECT_EQ(PositionIn(RunEngine(directory, "read g.pgn\nsavepos")), PositionIn(played));
 
-    if (FileContent(kReferee).empty()) continue;
-    const std::string check = "cd '" + directory.path() + "' && " + kReferee +
-                              " -s --quiet --allownullmoves -o accepted g.pgn 2>complaints";
-    EXPECT_EQ(std::system(check.c_str()), 0);
-    EXPECT_EQ(directory.Get("complaints"), "");
+    if (!HasPgnExtract()) continue;
+    EXPECT_EQ(PgnExtract(directory, "-s --quiet --allownullmoves -o accepted g.pgn"), "");
     EXPECT_THAT(directory.Get("accepted"), HasSubstr("[Event "));
   }
+  if (!HasPgnExtract()) GTEST_SKIP() << kWithoutPgnExtract;
 }
 
 TEST(SaveGame, ShowsTheGameAsItStandsDuringASearch) {
