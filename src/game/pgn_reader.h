@@ -25,7 +25,7 @@ enum class MovetextWord {
             // "ed"; it need not be legal
   kPass,    // "--" or "Z0"
   kResult,  // "1-0", "0-1", "1/2-1/2" or "*"
-  kOther,  // a move number, a glyph such as "+/-", "=", "∞", "e.p.", "N" or "TN", or any other text
+  kOther,   // a move number, a glyph such as "+/-", "∞", "e.p.", "N" or "TN", or any other text
 };
 
 // The word as it stands in the line, move number and all.
