@@ -7,6 +7,7 @@
 #include "console/print.h"
 #include "console/words.h"
 #include "game/pgn_tags.h"
+#include "position/move_text.h"
 
 namespace plovix {
 namespace {
@@ -60,11 +61,39 @@ bool CouldBeMove(std::string_view word) {
   return !word.empty() && (IsLetter(word[0]) || CastlesWithZeros(word));
 }
 
-// Glyphs of letters, which no move is spelt like. Other glyphs hold no letter at all.
+// Glyphs of letters. "N" for a novelty is also how the move parser reads a pawn that promotes to a
+// knight, but as a glyph it is far more common. Other glyphs hold no letter at all.
 bool IsLetterGlyph(std::string_view word) {
   constexpr std::string_view kLetterGlyphs[] = {"e.p.", "ep", "N"};
   return std::ranges::count(kLetterGlyphs, word) != 0;
 }
+
+// A comment or variation suggests its first word that begins as a move does, glyphs passed over,
+// whether or not it reads as a move: the words after it are mostly prose, whose moves seldom belong
+// to this position.
+bool BeginsLikeMove(std::string_view word) {
+  const std::string_view move = WithoutMoveNumber(word);
+  return CouldBeMove(move) && !IsLetterGlyph(move);
+}
+
+// A file letter and a rank digit, anywhere in the word.
+bool NamesSquare(std::string_view word) {
+  const auto square = [](char file, char rank) {
+    return file >= 'a' && file <= 'h' && rank >= '1' && rank <= '8';
+  };
+  return std::ranges::adjacent_find(word, square) != word.end();
+}
+
+// A word that names a square is meant as a move, legal or not. One that names none is a move only
+// in a form that the move parser takes, such as castling or "ed"; otherwise it is an annotation,
+// such as "TN", "RR" or "D". Readers stop at "exit" and "end", so these come to them as moves do.
+bool IsMoveWord(std::string_view word) {
+  if (!BeginsLikeMove(word)) return false;
+  return NamesSquare(word) || IsMoveForm(word) || word == "exit" || word == "end";
+}
+
+// "--", and "Z0", which several programs write for a pass.
+bool IsPass(std::string_view word) { return word == kNullMoveText || word == "Z0"; }
 
 int PlayValue(std::string_view behind_move) {
   constexpr std::string_view kPlay = "play";
@@ -198,7 +227,8 @@ std::optional<PgnReader::Token> PgnReader::TakeMovetext() {
     case MovetextWord::kOther:
       return std::nullopt;
   }
-  text_ = WithoutMoveNumber(word);
+  const std::string_view move = WithoutMoveNumber(word);
+  text_ = IsPass(move) ? kNullMoveText : move;
   pgn_play_value_ = PlayValue(rest_);
   return Token::kMove;
 }
@@ -237,7 +267,7 @@ bool PgnReader::TakeSpan() {
       break;
     }
     const std::string_view word = TakeWord();
-    if (!nesting.Count(word[0]) && !suggests && ReadMovetextWord(word) == MovetextWord::kMove) {
+    if (!nesting.Count(word[0]) && !suggests && BeginsLikeMove(word)) {
       text_ = word;
       suggests = true;
     }
@@ -253,8 +283,8 @@ void PgnReader::StoreTag() {
 
 MovetextWord ReadMovetextWord(std::string_view word) {
   const std::string_view move = WithoutMoveNumber(word);
-  if (CouldBeMove(move) && !IsLetterGlyph(move)) return MovetextWord::kMove;
-  if (move == kNullMoveText) return MovetextWord::kPass;
+  if (IsPass(move)) return MovetextWord::kPass;
+  if (IsMoveWord(move)) return MovetextWord::kMove;
   return IsPgnResult(word) ? MovetextWord::kResult : MovetextWord::kOther;
 }
 

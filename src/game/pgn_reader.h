@@ -21,10 +21,11 @@ namespace plovix {
 
 // What a word of movetext stands for. Whatever reads games reads their words this way.
 enum class MovetextWord {
-  kMove,    // a word in the form of a move, which need not be legal
-  kPass,    // "--"
+  kMove,    // a word that names a square, or a form of a move that names none, such as "O-O" or
+            // "ed"; it need not be legal
+  kPass,    // "--" or "Z0"
   kResult,  // "1-0", "0-1", "1/2-1/2" or "*"
-  kOther,   // a move number, a glyph such as "+/-", "=", "∞" or "e.p.", or any other text
+  kOther,   // a move number, a glyph such as "+/-", "∞", "e.p.", "N" or "TN", or any other text
 };
 
 // The word as it stands in the line, move number and all.
@@ -55,7 +56,7 @@ class PgnReader {
   // The next item of this game. Once the game has ended it stays so until NextGame.
   PgnItem ReadPGN(Suggestions suggestions = Suggestions::kSkip);
 
-  // The word just read: a move or a pass without its number, a suggestion as it was written.
+  // The word just read: a move without its number, a pass as "--", a suggestion as it was written.
   const std::string& text() const { return text_; }
 
   // Whether the move just read is a pass.

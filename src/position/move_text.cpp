@@ -27,6 +27,14 @@ struct MovePattern {
            promotion.value_or(Promotion(move)) == Promotion(move) &&
            (!captures || Captured(move) != kNoPiece);
   }
+
+  // Whether a move of some position could match: only a pawn promotes, and to neither a pawn nor
+  // a king.
+  bool CanMatch() const {
+    if (from == 0 || to == 0) return false;
+    if (promotion.value_or(kNoPiece) == kNoPiece) return true;
+    return piece.value_or(kPawn) == kPawn && *promotion >= kKnight && *promotion <= kQueen;
+  }
 };
 
 constexpr bool IsFile(char c) { return c >= 'a' && c <= 'h'; }
@@ -224,6 +232,13 @@ MoveWord InputMove(SearchTree& tree, std::string_view text, int ply, Side side, 
 MoveWord InputListedMove(const MoveList& legal_moves, std::string_view text, Side side) {
   const auto fits = [](MoveWord /*move*/, const MovePattern& /*pattern*/) { return true; };
   return Resolve(legal_moves, text, side, Report::kSilent, fits);
+}
+
+bool IsMoveForm(std::string_view text) {
+  CutAt(text, "!?");
+  if (text.empty()) return false;
+  const std::optional<MovePattern> pattern = ParseMove(text, kWhite);
+  return pattern && pattern->CanMatch();
 }
 
 }  // namespace plovix

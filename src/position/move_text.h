@@ -31,4 +31,9 @@ MoveWord InputMove(SearchTree& tree, std::string_view text, int ply, Side side, 
 // The same among the given moves, silently, for when the board is in use by a search.
 MoveWord InputListedMove(const MoveList& legal_moves, std::string_view text, Side side);
 
+// Whether the text is in a form that names a move of some position, legal here or not: "Nf3",
+// "e2e4", "O-O", and also forms that name no square, such as "ed", "Nd" or "Q" (a pawn that
+// promotes to a queen). "TN", "Z0" and "RR" (a rook that promotes) are in none.
+bool IsMoveForm(std::string_view text);
+
 }  // namespace plovix

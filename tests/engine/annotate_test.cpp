@@ -1,5 +1,3 @@
-#include <cstdlib>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -34,13 +32,7 @@ struct Annotation {
   }
 
   // What an independent reader of PGN has to say about the result.
-  std::string Verdict() const {
-    const std::string command =
-        "cd '" + directory.path() +
-        "' && PATH=$PATH:/usr/games pgn-extract -r in/games.pgn.can 2>verdict";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    return directory.Get("verdict");
-  }
+  std::string Verdict() const { return PgnExtract(directory, "-r in/games.pgn.can"); }
 
   ScratchDirectory directory;
   std::string console;
@@ -101,6 +93,7 @@ TEST(Annotate, EveryGameStartsFromItsOwnPosition) {
                  "  1. ... Ra1# $19)", "Broken", "  1.      d4\n", "Club", "   Qxf7#\n"}});
   ExpectOutput(run.console, {"", {"move Ke3 is illegal", "illegal FEN tag"}});
   EXPECT_EQ(CountOf(run.text, "[FEN"), 1);
+  if (!HasPgnExtract()) GTEST_SKIP() << kWithoutPgnExtract;
   EXPECT_THAT(run.Verdict(), HasSubstr("3 games matched out of 3"));
   EXPECT_THAT(run.Verdict(), Not(HasSubstr("Line number")));
 }

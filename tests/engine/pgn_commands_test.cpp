@@ -1,4 +1,4 @@
-#include <cstdlib>
+#include <optional>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,8 +10,6 @@ namespace {
 
 using testing::HasSubstr;
 using testing::Not;
-
-constexpr const char* kReferee = "/usr/games/pgn-extract";
 
 // With a byte-order mark, CR LF, comments and a second game whose moves would be legal.
 constexpr const char* kTwoGames =
@@ -65,29 +63,36 @@ TEST(ReadGame, StartsWhereTheGameDoes) {
   }
 }
 
-// The three readers of games, each over the same file: the game as "read" leaves it, the book
-// builder's count of moves, and the annotated copy with what another program makes of it.
+// The three readers of games, each over the same file: the game as "read" leaves it and saves it,
+// the book builder's count of moves, and the annotated copy with what another program makes of it.
 struct ReadThreeWays {
   explicit ReadThreeWays(const std::string& game) {
     directory.Put("g.pgn", game);
-    const std::string console =
-        RunEngine(directory, "read g.pgn\nsavepos\nbook create g.pgn 60\nannotate g.pgn w 999 1 0");
+    console = RunEngine(directory,
+                        "read g.pgn\nsavepos\nsavegame r.pgn\nbook create g.pgn 60\n"
+                        "annotate g.pgn w 999 1 0");
     position = PositionIn(console);
+    saved = directory.Get("r.pgn");
     const size_t parsed = console.find("parsed ");
     book = console.substr(parsed, console.find("discarded") - parsed);
     annotated = directory.Get("g.pgn.can");
-    if (FileContent(kReferee).empty()) return;
-    const std::string check =
-        "cd '" + directory.path() + "' && " + kReferee + " --allownullmoves -r g.pgn.can 2>verdict";
-    EXPECT_EQ(std::system(check.c_str()), 0);
-    verdict = directory.Get("verdict");
+    if (HasPgnExtract()) verdict = PgnExtract(directory, "--allownullmoves -r g.pgn.can");
+  }
+
+  // Nothing to say where the other program is missing.
+  void ExpectOneSoundGame() const {
+    if (!verdict) return;
+    EXPECT_THAT(*verdict, HasSubstr("1 game matched out of 1"));
+    EXPECT_THAT(*verdict, Not(HasSubstr("Line number")));
   }
 
   ScratchDirectory directory;
+  std::string console;
   std::string position;
+  std::string saved;
   std::string book;
   std::string annotated;
-  std::string verdict;
+  std::optional<std::string> verdict;
 };
 
 TEST(PgnReaders, PassOverGlyphsAndLoseNoMove) {
@@ -98,29 +103,66 @@ TEST(PgnReaders, PassOverGlyphsAndLoseNoMove) {
   const ReadThreeWays plain(game(""));
   EXPECT_EQ(plain.position,
             "setboard r1bqk2r/2ppbppp/p1n2n2/1p2p3/4P3/1B3N2/PPPP1PPP/RNBQR1K1 b kq");
-  for (const char* glyph : {"+/-", "-/+", "+-", "-+", "+/=", "=/+", "+=", "=+", "=", "\u221e",
-                            "\u00b1", "\u2213", "\u2a72", "e.p.", "N", "!?", "$14", "14. ..."}) {
+  for (const char* glyph : {// Signs, and the numbers of the glyphs.
+                            "+/-", "-/+", "+-", "-+", "+/=", "=/+", "+=", "=+", "=", "\u221e",
+                            "\u00b1", "\u2213", "\u2a72", "!?", "$14", "14. ...",
+                            // Words that name no square.
+                            "e.p.", "N", "TN", "RR", "D", "12.TN", "Diagram"}) {
     SCOPED_TRACE(glyph);
     const ReadThreeWays read(game(glyph));
     EXPECT_EQ(read.position, plain.position);
     EXPECT_EQ(read.book, "parsed 13 moves (1 games).\nfound 0 errors during parsing.\n");
     EXPECT_EQ(read.annotated, plain.annotated);
-    EXPECT_THAT(read.verdict, HasSubstr("1 game matched out of 1"));
-    EXPECT_THAT(read.verdict, Not(HasSubstr("Line number")));
+    read.ExpectOneSoundGame();
+  }
+  if (!HasPgnExtract()) GTEST_SKIP() << kWithoutPgnExtract;
+}
+
+// Forms such as "ed" or "Nbd" name no square, and are moves all the same.
+TEST(PgnReaders, KeepMovesThatNameNoSquare) {
+  const std::string tags = "[Event \"E\"]\n[Site \"S\"]\n[Result \"*\"]\n\n";
+  const ReadThreeWays full(tags +
+                           "1. e4 d5 2. exd5 Qxd5 3. Nc3 Qd8 4. d4 Nf6 5. Nf3 Nbd7 6. Bd3 e6 "
+                           "7. O-O Be7 8. Re1 O-O *\n");
+  const ReadThreeWays brief(tags +
+                            "1. e4 d5 2. ed Qxd5 3. Nc3 Qd8 4. d4 Nf6 5. Nf Nbd 6. Bd3 e6 "
+                            "7. 0-0 Be7 8. Re o-o *\n");
+  EXPECT_EQ(full.book, "parsed 16 moves (1 games).\nfound 0 errors during parsing.\n");
+  EXPECT_EQ(brief.book, full.book);
+  EXPECT_EQ(brief.position, full.position);
+  EXPECT_EQ(brief.annotated, full.annotated);
+}
+
+// A word that names a square is meant as a move. Where it is no legal move, the book builder and
+// the annotator say so and give up the game, and "read" passes over it.
+TEST(PgnReaders, StopAtAWordThatNamesASquareAndIsNoMove) {
+  for (const std::string word : {"Ze4", "Nf3+", "Nf6"}) {
+    SCOPED_TRACE(word);
+    const ReadThreeWays read("[Site \"S\"]\n1. e4 e5 2. " + word + " Nc6 *\n");
+    EXPECT_EQ(read.position, "setboard rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq");
+    ExpectOutput(read.console, {"",
+                                {"ERROR!  move 2: " + word + " is illegal (line 2)\n",
+                                 "ERROR.  move " + word + " is illegal, rest of game skipped"}});
   }
 }
 
-// The pass is the one that "savegame" writes.
+// The pass that "savegame" writes, and "Z0", which other programs write for one.
 TEST(PgnReaders, PlayPasses) {
   const ScratchDirectory directory;
   RunEngine(directory, "xboard\nforce\ne4\ne5\nNf3\nwhite\nforce\nBb5\na6\nsavegame g.pgn");
-  ASSERT_THAT(directory.Get("g.pgn"), HasSubstr("1. e4 e5 2. Nf3 -- 3. Bb5 a6 *"));
-  const ReadThreeWays read(directory.Get("g.pgn"));
-  EXPECT_EQ(read.position, "setboard rnbqkbnr/1ppp1ppp/p7/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R w KQkq");
-  EXPECT_EQ(read.book, "parsed 5 moves (1 games).\nfound 0 errors during parsing.\n");
-  EXPECT_THAT(read.annotated, HasSubstr("  2.     Nf3      --\n  3.     Bb5      a6\n"));
-  EXPECT_THAT(read.verdict, HasSubstr("1 game matched out of 1"));
-  EXPECT_THAT(read.verdict, Not(HasSubstr("Line number")));
+  const std::string saved = directory.Get("g.pgn");
+  const std::string moves = "1. e4 e5 2. Nf3 -- 3. Bb5 a6 *";
+  const size_t pass = saved.find(moves);
+  ASSERT_NE(pass, std::string::npos) << saved;
+  for (const char* spelling : {"--", "Z0", "2... Z0", "2...Z0"}) {
+    SCOPED_TRACE(spelling);
+    const ReadThreeWays read(std::string(saved).replace(pass + moves.find("--"), 2, spelling));
+    EXPECT_EQ(read.position, "setboard rnbqkbnr/1ppp1ppp/p7/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R w KQkq");
+    EXPECT_THAT(read.saved, HasSubstr(moves));
+    EXPECT_EQ(read.book, "parsed 5 moves (1 games).\nfound 0 errors during parsing.\n");
+    EXPECT_THAT(read.annotated, HasSubstr("  2.     Nf3      --\n  3.     Bb5      a6\n"));
+    read.ExpectOneSoundGame();
+  }
 
   // A side in check may not pass. "read" and the book go on without the pass; the annotator, which
   // copies the game, ends it there.
@@ -130,6 +172,7 @@ TEST(PgnReaders, PlayPasses) {
   EXPECT_EQ(checked.position, unchecked.position);
   EXPECT_EQ(checked.book, unchecked.book);
   EXPECT_THAT(checked.annotated, Not(HasSubstr("g6")));
+  if (!HasPgnExtract()) GTEST_SKIP() << kWithoutPgnExtract;
 }
 
 TEST(SaveGame, IsValidPgnAndReadsBack) {
@@ -161,13 +204,11 @@ TEST(SaveGame, IsValidPgnAndReadsBack) {
     ExpectOutput(directory.Get("g.pgn"), game);
     EXPECT_EQ(PositionIn(RunEngine(directory, "read g.pgn\nsavepos")), PositionIn(played));
 
-    if (FileContent(kReferee).empty()) continue;
-    const std::string check = "cd '" + directory.path() + "' && " + kReferee +
-                              " -s --quiet --allownullmoves -o accepted g.pgn 2>complaints";
-    EXPECT_EQ(std::system(check.c_str()), 0);
-    EXPECT_EQ(directory.Get("complaints"), "");
+    if (!HasPgnExtract()) continue;
+    EXPECT_EQ(PgnExtract(directory, "-s --quiet --allownullmoves -o accepted g.pgn"), "");
     EXPECT_THAT(directory.Get("accepted"), HasSubstr("[Event "));
   }
+  if (!HasPgnExtract()) GTEST_SKIP() << kWithoutPgnExtract;
 }
 
 TEST(SaveGame, ShowsTheGameAsItStandsDuringASearch) {

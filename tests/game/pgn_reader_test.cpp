@@ -50,6 +50,8 @@ TEST(PgnReader, FindsEveryMoveAndTheEndOfEveryGame) {
       {"e4 {play 40} e5 {good} Nf3{play 7} Nc6\n{play 9}", "e4:40 e5 Nf3:7 Nc6 |"},
       {"1. e4 +/- e5 2. -- -+ 2... \u00b1 Nc6 = e.p. N \u221e 3. Nf3 +- 3... -- 1/2-1/2",
        "e4 e5 -- Nc6 Nf3 -- |"},
+      {"1. e4 TN e5 2. Z0 RR D Ze4 2... Nc6 12.Z0 ed Nbd N5 Q Bx o-o Diagram exit end",
+       "e4 e5 -- Ze4 Nc6 -- ed Nbd N5 Q Bx o-o exit end |"},
   };
   for (const auto& [text, items] : cases) EXPECT_EQ(Items(text), items) << text;
 }

@@ -77,6 +77,48 @@ TEST(MoveText, RefusesWhatIsNotExactlyOneLegalMove) {
   EXPECT_THAT(Reading(std::string(5000, 'h')), HasSubstr("unrecognizable"));
 }
 
+// Every way of writing the move with some of its parts left out: piece, from-square, capture mark,
+// to-square, promotion.
+std::vector<std::string> Spellings(MoveWord move) {
+  const std::string from = SquareName(From(move));
+  const std::string to = SquareName(To(move));
+  const std::string piece(1, san_piece_letters[Mover(move)]);
+  const std::string promotion(1, san_piece_letters[Promotion(move)]);
+  std::vector<std::string> texts = {"O-O", "o-o", "0-0", "O-O-O", "0-0-0+"};
+  for (const std::string& mover :
+       Mover(move) == kPawn ? std::vector<std::string>{"", "P"} : std::vector<std::string>{piece}) {
+    for (const std::string& origin : {std::string(), from.substr(0, 1), from.substr(1), from}) {
+      for (const char* capture : {"", "x"}) {
+        for (const std::string& target : {std::string(), to.substr(0, 1), to.substr(1), to}) {
+          for (const std::string& promoted :
+               Promotion(move) == kNoPiece
+                   ? std::vector<std::string>{""}
+                   : std::vector<std::string>{"", promotion, "=" + promotion}) {
+            texts.push_back(mover + origin + capture + target + promoted);
+          }
+        }
+      }
+    }
+  }
+  return texts;
+}
+
+// What the parser takes as a move somewhere is a move to those who read games, even when it names
+// no square, such as "ed" or "Nd".
+TEST(MoveText, KnowsTheFormOfEveryMoveItReads) {
+  ForRandomPositions(3, [] {
+    for (const MoveWord move : GenerateLegalMoves(root_tree, 0, wtm)) {
+      for (const std::string& text : Spellings(move)) {
+        if (InputMove(root_tree, text, 0, wtm, Report::kSilent) != move) continue;
+        ASSERT_TRUE(IsMoveForm(text) && IsMoveForm(text + "!?")) << text;
+      }
+    }
+  });
+  for (const char* text : {"", "!?", "TN", "RR", "D", "Z0", "e.p.", "ep", "Qq", "K", "Nzf3"}) {
+    EXPECT_FALSE(IsMoveForm(text)) << text;
+  }
+}
+
 TEST(Fen, WhatIsWrittenReadsBackAsTheSamePosition) {
   ForRandomPositions(12, [] {
     const std::string fen = FenText(RootSetup(), 1);

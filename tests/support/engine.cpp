@@ -17,6 +17,9 @@
 namespace plovix::test {
 namespace {
 
+// Debian puts pgn-extract in /usr/games, which is not always on the path.
+constexpr const char* kPgnExtract = "PATH=$PATH:/usr/games pgn-extract";
+
 // Long enough for a sanitizer build on a busy machine; only a failing test ever waits so long.
 constexpr int kPatienceMilliseconds = 120000;
 
@@ -185,6 +188,19 @@ void ExpectTranscripts(const std::vector<Transcript>& transcripts) {
   for (const Transcript& transcript : transcripts) {
     ExpectOutput(RunEngine(transcript.input), transcript);
   }
+}
+
+bool HasPgnExtract() {
+  static const bool installed =
+      std::system((std::string(kPgnExtract) + " --version >/dev/null 2>&1").c_str()) == 0;
+  return installed;
+}
+
+std::string PgnExtract(const ScratchDirectory& directory, const std::string& arguments) {
+  const std::string command =
+      "cd '" + directory.path() + "' && " + kPgnExtract + " " + arguments + " 2>pgn-extract.err";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  return directory.Get("pgn-extract.err");
 }
 
 }  // namespace plovix::test

@@ -70,4 +70,13 @@ void ExpectOutput(const std::string& output, const Transcript& transcript);
 // Runs each in an empty directory of its own.
 void ExpectTranscripts(const std::vector<Transcript>& transcripts);
 
+// Debian's pgn-extract, another program's reading of the PGN that ours writes. A test that needs it
+// checks what it can without it and then skips, saying so.
+inline constexpr const char* kWithoutPgnExtract =
+    "pgn-extract is not installed (scripts/install-packages test installs it)";
+bool HasPgnExtract();
+
+// Runs it in the directory with these arguments, and returns what it said on its error output.
+std::string PgnExtract(const ScratchDirectory& directory, const std::string& arguments);
+
 }  // namespace plovix::test
