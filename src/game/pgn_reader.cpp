@@ -84,16 +84,23 @@ bool NamesSquare(std::string_view word) {
   return std::ranges::adjacent_find(word, square) != word.end();
 }
 
+// Readers stop at these, so they come to them as moves do.
+bool IsEndMark(std::string_view word) { return word == "exit" || word == "end"; }
+
 // A word that names a square is meant as a move, legal or not. One that names none is a move only
 // in a form that the move parser takes, such as castling or "ed"; otherwise it is an annotation,
-// such as "TN", "RR" or "D". Readers stop at "exit" and "end", so these come to them as moves do.
+// such as "TN", "RR" or "D".
 bool IsMoveWord(std::string_view word) {
   if (!BeginsLikeMove(word)) return false;
-  return NamesSquare(word) || IsMoveForm(word) || word == "exit" || word == "end";
+  return NamesSquare(word) || IsMoveForm(word) || IsEndMark(word);
 }
 
 // "--", and "Z0", which several programs write for a pass.
 bool IsPass(std::string_view word) { return word == kNullMoveText || word == "Z0"; }
+
+bool IsCastling(std::string_view word) {
+  return word.starts_with("O-O") || word.starts_with("o-o") || CastlesWithZeros(word);
+}
 
 int PlayValue(std::string_view behind_move) {
   constexpr std::string_view kPlay = "play";
@@ -286,6 +293,11 @@ MovetextWord ReadMovetextWord(std::string_view word) {
   if (IsPass(move)) return MovetextWord::kPass;
   if (IsMoveWord(move)) return MovetextWord::kMove;
   return IsPgnResult(word) ? MovetextWord::kResult : MovetextWord::kOther;
+}
+
+bool IsAnnotationWhenIllegal(std::string_view text) {
+  const std::string_view move = WithoutMoveNumber(text);
+  return !NamesSquare(move) && !IsCastling(move) && !IsPass(move) && !IsEndMark(move);
 }
 
 MoveWord ReadNextMove(SearchTree& tree, std::string_view text, int ply, Side side) {

@@ -108,4 +108,9 @@ class PgnReader {
 // The legal move that a word names, with or without a move number before it, or kNoMove.
 MoveWord ReadNextMove(SearchTree& tree, std::string_view text, int ply, Side side);
 
+// Whether a word that is no legal move is passed over as an annotation, not taken for a wrong
+// move: it names no square and is no castling, as "Kx" or "Bad". A pass where none may be made,
+// and the marks that end a game, stay what they are.
+bool IsAnnotationWhenIllegal(std::string_view text);
+
 }  // namespace plovix

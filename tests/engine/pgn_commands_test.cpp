@@ -107,7 +107,9 @@ TEST(PgnReaders, PassOverGlyphsAndLoseNoMove) {
                             "+/-", "-/+", "+-", "-+", "+/=", "=/+", "+=", "=+", "=", "\u221e",
                             "\u00b1", "\u2213", "\u2a72", "!?", "$14", "14. ...",
                             // Words that name no square.
-                            "e.p.", "N", "TN", "RR", "D", "12.TN", "Diagram"}) {
+                            "e.p.", "N", "TN", "RR", "D", "12.TN", "Diagram",
+                            // Forms of moves that name no square, and fit no move here.
+                            "Kx", "Q", "Bad"}) {
     SCOPED_TRACE(glyph);
     const ReadThreeWays read(game(glyph));
     EXPECT_EQ(read.position, plain.position);

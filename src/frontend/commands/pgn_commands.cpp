@@ -58,7 +58,9 @@ void ReadTypedMoves() {
   while (NextGame(reader)) {
     while (reader.ReadPGN() == PgnItem::kMove) {
       if (reader.text() == "exit") return;
-      if (PlayWord(reader.text()).empty()) Write("illegal move.\n");
+      if (PlayWord(reader.text()).empty() && !IsAnnotationWhenIllegal(reader.text())) {
+        Write("illegal move.\n");
+      }
     }
   }
 }

@@ -94,6 +94,10 @@ struct Annotator {
       // A pass is copied, but there is nothing to judge in it.
       const bool passes = reader.passes() && !InCheck(root_tree.pos, wtm);
       const MoveWord move = passes ? kNoMove : MoveJustRead();
+      if (move == kNoMove && !passes && IsAnnotationWhenIllegal(reader.text())) {
+        item = reader.ReadPGN();
+        continue;
+      }
       if (move == kNoMove && !passes) {
         Print(kAlways, "ERROR.  move %s is illegal, rest of game skipped (line %d)\n",
               reader.text().c_str(), reader.line_number());
