@@ -97,7 +97,9 @@ BookRecord* BookCluster::Find(uint64_t key) {
 }
 
 std::shared_ptr<BookFile> BookFile::Open(const std::string& path, Access access) {
-  File file = File::Open(path, access == Access::kUpdate ? "rb+" : "rb");
+  // Book files are found by name, and a pipe or a device of that name would stop the start-up.
+  bool not_regular = false;
+  File file = File::OpenRegular(path, access == Access::kUpdate ? "rb+" : "rb", not_regular);
   if (!file) return access == Access::kUpdate ? Open(path, Access::kRead) : nullptr;
   // Another engine may be learning into the same file.
   std::setvbuf(file.get(), nullptr, _IONBF, 0);

@@ -9,6 +9,7 @@
 #include "book/sorted_runs.h"
 #include "console/diagram.h"
 #include "console/format.h"
+#include "console/input.h"
 #include "console/print.h"
 #include "game/pgn_reader.h"
 #include "platform/clock.h"
@@ -255,14 +256,15 @@ bool WriteBookFile(const BuildOrder& order, File& pgn, Totals& totals) {
 }  // namespace
 
 bool BuildBook(const BuildOrder& order) {
-  File pgn = File::Open(order.pgn_path, "r");
-  if (!pgn) {
-    Write("file %s does not exist.\n", order.pgn_path.c_str());
-    return false;
-  }
+  File pgn;
+  // Suites and personalities build no books, so the line was the user's.
+  const OpenResult opened = OpenToRead(order.pgn_path, Origin::kUser, pgn);
+  if (opened == OpenResult::kMissing) Write("file %s does not exist.\n", order.pgn_path.c_str());
+  if (opened != OpenResult::kOpened) return false;
   Write("parsing pgn move file (100k moves/dot)\n");
   const ClockStamp start = ReadClock();
-  const File replaced = File::Open(order.book_path, "r");
+  bool not_regular = false;
+  const File replaced = File::OpenRegular(order.book_path, "r", not_regular);
   Totals totals;
   if (!WriteBookFile(order, pgn, totals)) {
     Print(kAlways, "ERROR!  %s was not built.\n", order.book_path.c_str());

@@ -28,6 +28,17 @@ struct InputStream {
 InputStream standard_input;
 std::vector<InputStream> command_files;
 
+// The command files that a traded "exit" may not close.
+int files_of_the_user = 0;
+
+std::vector<const File*> files_being_written;
+
+bool IsBeingWritten(const File& file) {
+  return std::ranges::any_of(files_being_written, [&](const File* written) {
+    return *written && written->Identity() == file.Identity();
+  });
+}
+
 InputStream& CurrentStream() {
   return command_files.empty() ? standard_input : command_files.back();
 }
@@ -110,9 +121,35 @@ bool CheckInput() {
   return input.HasLine() || input.state != ReadResult::kData || ReadWouldNotWait(input.stream());
 }
 
-OpenResult OpenCommandFile(const std::string& path, Origin origin) {
-  File file = File::Open(path, "r");
+OpenResult OpenToRead(const std::string& path, Origin origin, File& file) {
+  bool not_regular = false;
+  file =
+      origin == Origin::kTraded ? File::OpenRegular(path, "r", not_regular) : File::Open(path, "r");
+  if (not_regular) {
+    Print(kAlways, "ERROR.  suites and personalities may read only regular files: %s\n",
+          path.c_str());
+    return OpenResult::kRefused;
+  }
   if (!file) return OpenResult::kMissing;
+  if (origin == Origin::kTraded && file.Identity() == StandardInputIdentity()) {
+    Print(kAlways, "ERROR.  suites and personalities may not read standard input: %s\n",
+          path.c_str());
+  } else if (IsBeingWritten(file)) {
+    Print(kAlways, "ERROR.  no command may read %s, which the engine is writing\n", path.c_str());
+  } else {
+    return OpenResult::kOpened;
+  }
+  file = File();
+  return OpenResult::kRefused;
+}
+
+void KeepFromReaders(std::initializer_list<const File*> files) { files_being_written = files; }
+
+OpenResult OpenCommandFile(const std::string& path, Origin origin) {
+  File file;
+  if (const OpenResult result = OpenToRead(path, origin, file); result != OpenResult::kOpened) {
+    return result;
+  }
   const auto is_this_file = [&](const InputStream& open) {
     return open.file.Identity() == file.Identity();
   };
@@ -126,6 +163,16 @@ OpenResult OpenCommandFile(const std::string& path, Origin origin) {
 void ReadClear() {
   if (!command_files.empty()) command_files.pop_back();
 }
+
+void ExitCommandFile(Origin origin) {
+  if (origin == Origin::kUser || OpenCommandFiles() > files_of_the_user) ReadClear();
+}
+
+TradedFileRun::TradedFileRun() : outer_files_(files_of_the_user) {
+  files_of_the_user = OpenCommandFiles();
+}
+
+TradedFileRun::~TradedFileRun() { files_of_the_user = outer_files_; }
 
 int OpenCommandFiles() { return static_cast<int>(command_files.size()); }
 

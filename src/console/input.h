@@ -2,7 +2,10 @@
 // input. Each stream has its own buffer, so a file never mixes with what was read before it.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+
+#include "platform/file.h"
 
 namespace plovix {
 
@@ -37,7 +40,22 @@ bool InputIsWatched();
 // Whether input is watched and some is waiting; its end counts as input. Reads nothing.
 bool CheckInput();
 
-enum class OpenResult { kOpened, kMissing, kAlreadyOpen };
+enum class OpenResult {
+  kOpened,
+  kMissing,
+  kAlreadyOpen,
+  kRefused,  // and said so in one line
+};
+
+// The one way in which a command opens a file to read, so that what a line may read is decided
+// here. A traded line opens nothing but a regular file, which neither waits nor runs dry, and never
+// the console behind standard input. No line reads a file that the engine is writing as it goes: it
+// would never come to the end of it.
+OpenResult OpenToRead(const std::string& path, Origin origin, File& file);
+
+// The files that the engine writes as it goes, its log and the game's history. They are looked at
+// whenever a file is opened to read, as both are made anew with every game.
+void KeepFromReaders(std::initializer_list<const File*> files);
 
 // The following lines come from this file, until it ends or ReadClear drops it. They come from
 // where the line that opened it came from.
@@ -45,6 +63,22 @@ OpenResult OpenCommandFile(const std::string& path, Origin origin);
 
 // Closes the innermost command file, if one is open, and discards the rest of it.
 void ReadClear();
+
+// "exit": closes the innermost command file, unless a traded line may not close it.
+void ExitCommandFile(Origin origin);
+
+// Marks the command files that are open while a suite or a personality runs as none of its own: a
+// traded "exit" leaves them open, and ends at most the files that the traded file itself opened.
+class TradedFileRun {
+ public:
+  TradedFileRun();
+  ~TradedFileRun();
+  TradedFileRun(const TradedFileRun&) = delete;
+  TradedFileRun& operator=(const TradedFileRun&) = delete;
+
+ private:
+  int outer_files_;
+};
 
 int OpenCommandFiles();
 

@@ -1,7 +1,5 @@
 #include "epdkit/files.h"
 
-#include <filesystem>
-
 #include "epdkit/moves.h"
 #include "platform/clock.h"
 #include "platform/file.h"
@@ -44,18 +42,12 @@ bool Repair(EpdRecord& record) {
 
 }  // namespace
 
-FileResult ForEachRecord(const std::string& path, const RecordAction& action) {
-  File input = File::Open(path, "r");
-  return input ? ReadRecords(input, action) : FileResult::kNoInput;
+FileResult ForEachRecord(File input, const RecordAction& action) {
+  return ReadRecords(input, action);
 }
 
-FileResult RewriteRecords(const std::string& from, const std::string& to,
-                          const RecordAction& action) {
-  File input = File::Open(from, "r");
-  if (!input) return FileResult::kNoInput;
-  if (std::error_code error; std::filesystem::equivalent(from, to, error)) {
-    return FileResult::kSameFile;
-  }
+FileResult RewriteRecords(File input, const std::string& to, const RecordAction& action) {
+  if (IdentityOf(to) == input.Identity()) return FileResult::kSameFile;
   File output = File::Open(to, "w");
   if (!output) return FileResult::kNoOutput;
   const FileResult result = ReadRecords(input, [&](EpdRecord& record) {
@@ -66,38 +58,35 @@ FileResult RewriteRecords(const std::string& from, const std::string& to,
   return output.Close() ? result : FileResult::kFailed;
 }
 
-std::optional<EpdRecord> RecordOnLine(const std::string& path, int line_number) {
-  File input = File::Open(path, "r");
+std::optional<EpdRecord> RecordOnLine(File input, int line_number) {
   std::string line;
   for (int read = 0; read < line_number; ++read) {
-    if (!input || !input.ReadLine(line)) return std::nullopt;
+    if (!input.ReadLine(line)) return std::nullopt;
   }
   return EPDDecode(line);
 }
 
-FileResult EPDNormalizeFile(const std::string& from, const std::string& to) {
-  return RewriteRecords(from, to, [](EpdRecord& record) {
+FileResult EPDNormalizeFile(File input, const std::string& to) {
+  return RewriteRecords(std::move(input), to, [](EpdRecord& record) {
     EPDNormalize(record);
     return true;
   });
 }
 
-FileResult EPDPurgeOpFile(const std::string& opcode, const std::string& from,
-                          const std::string& to) {
-  return RewriteRecords(from, to, [&](EpdRecord& record) {
+FileResult EPDPurgeOpFile(const std::string& opcode, File input, const std::string& to) {
+  return RewriteRecords(std::move(input), to, [&](EpdRecord& record) {
     record.Drop(opcode);
     return true;
   });
 }
 
-FileResult EPDRepairFile(const std::string& from, const std::string& to) {
-  return RewriteRecords(from, to, Repair);
+FileResult EPDRepairFile(File input, const std::string& to) {
+  return RewriteRecords(std::move(input), to, Repair);
 }
 
-FileResult EPDEnumerateFile(int depth, const std::string& from, const std::string& to,
-                            uint64_t& total) {
+FileResult EPDEnumerateFile(int depth, File input, const std::string& to, uint64_t& total) {
   if (depth < 0 || depth > kMaxPly) return FileResult::kFailed;
-  return RewriteRecords(from, to, [&](EpdRecord& record) {
+  return RewriteRecords(std::move(input), to, [&](EpdRecord& record) {
     const std::optional<Setup> setup = EPDRealize(record);
     if (!setup) return false;
     const ClockStamp start = ReadClock();

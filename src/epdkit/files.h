@@ -1,5 +1,5 @@
 // Whole files of EPD records, one to a line. A line that is not EPD ends the work as a failure, and
-// what has been written by then stays. Nothing here prints.
+// what has been written by then stays. The caller opens what is read. Nothing here prints.
 #pragma once
 
 #include <cstdint>
@@ -8,33 +8,37 @@
 #include <string>
 
 #include "epdkit/record.h"
+#include "platform/file.h"
 
 namespace plovix {
 
-enum class FileResult { kDone, kNoInput, kNoOutput, kSameFile, kFailed };
+enum class FileResult {
+  kDone,
+  kNoInput,  // which the caller could not open
+  kNoOutput,
+  kSameFile,
+  kFailed,
+};
 
 // Looks at a record, or changes it. False ends the work as a failure.
 using RecordAction = std::function<bool(EpdRecord&)>;
 
-FileResult ForEachRecord(const std::string& path, const RecordAction& action);
+FileResult ForEachRecord(File input, const RecordAction& action);
 
 // Writes each record as soon as the action is done with it. Refuses to write over its own input.
-FileResult RewriteRecords(const std::string& from, const std::string& to,
-                          const RecordAction& action);
+FileResult RewriteRecords(File input, const std::string& to, const RecordAction& action);
 
 // The record on that line, counted from 1. The lines before it may hold anything.
-std::optional<EpdRecord> RecordOnLine(const std::string& path, int line_number);
+std::optional<EpdRecord> RecordOnLine(File input, int line_number);
 
-FileResult EPDNormalizeFile(const std::string& from, const std::string& to);
+FileResult EPDNormalizeFile(File input, const std::string& to);
 
-FileResult EPDPurgeOpFile(const std::string& opcode, const std::string& from,
-                          const std::string& to);
+FileResult EPDPurgeOpFile(const std::string& opcode, File input, const std::string& to);
 
 // Spells all moves in SAN. A move that cannot be played is a failure.
-FileResult EPDRepairFile(const std::string& from, const std::string& to);
+FileResult EPDRepairFile(File input, const std::string& to);
 
 // Counts the move sequences of `depth` plies from each position, and adds them to `total`.
-FileResult EPDEnumerateFile(int depth, const std::string& from, const std::string& to,
-                            uint64_t& total);
+FileResult EPDEnumerateFile(int depth, File input, const std::string& to, uint64_t& total);
 
 }  // namespace plovix

@@ -52,9 +52,9 @@ void Judge(const EpdRecord& record, SuiteScore& score) {
 
 }  // namespace
 
-std::optional<SuiteScore> EPDScoreFile(const std::string& path) {
+std::optional<SuiteScore> EPDScoreFile(File input) {
   SuiteScore score;
-  const FileResult result = ForEachRecord(path, [&](const EpdRecord& record) {
+  const FileResult result = ForEachRecord(std::move(input), [&](const EpdRecord& record) {
     Judge(record, score);
     return true;
   });

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "epdkit/record.h"
+#include "platform/file.h"
 
 namespace plovix {
 
@@ -29,7 +30,7 @@ struct SuiteScore {
 
 // Counts the records that have moves to find or to avoid, and a move found. Nothing for a file that
 // cannot be read as EPD.
-std::optional<SuiteScore> EPDScoreFile(const std::string& path);
+std::optional<SuiteScore> EPDScoreFile(File input);
 
 // The move found, if it forces mate and is not among the record's best moves.
 std::optional<std::string> CookOf(const EpdRecord& record);

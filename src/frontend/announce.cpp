@@ -7,8 +7,9 @@
 
 namespace plovix {
 
+// An interface reads every byte that we write as part of a line of its protocol.
 void SoundAlarm() {
-  if (alarm_char != 0) Write("%c", alarm_char);
+  if (alarm_char != 0 && !xboard_mode) Write("%c", alarm_char);
 }
 
 void Speak(const std::string& text) {

@@ -1,6 +1,7 @@
 #include "frontend/game_files.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "console/format.h"
 #include "console/print.h"
@@ -13,20 +14,20 @@ std::string NumberedPath(const char* name, int number) {
   return Format("%s/%s.%03d", log_directory.c_str(), name, number);
 }
 
-// Finds a number and opens its history file. Two copies of the program in one directory must not
-// share one, so the number is free only if it has no log and nobody holds its history.
+// Finds a number and makes its log and history files. Both are made new, so that neither another
+// copy of the program in the directory nor a link that an archive planted there is written through:
+// a number whose log or history file is there in any form is taken.
 int InitializeGetLogID() {
-  if (log_id != 0 && log_path.empty()) {
-    bool in_use = false;
-    history_file = File::Claim(NumberedPath("game", log_id), in_use);
-    if (in_use) history_file = File::Open(NumberedPath("game", log_id), "w+");
-    return log_id;
-  }
   for (int number = std::max(log_id, 1);; ++number) {
-    if (FileExists(NumberedPath("log", number))) continue;
-    bool in_use = false;
-    history_file = File::Claim(NumberedPath("game", number), in_use);
-    if (!in_use) return number;
+    const std::string log = NumberedPath("log", number);
+    if (NameIsTaken(log) || NameIsTaken(NumberedPath("game", number))) continue;
+    bool taken = false;
+    log_file = File::CreateNew(log, "w", taken);
+    if (taken) continue;
+    history_file = File::CreateNew(NumberedPath("game", number), "w+", taken);
+    if (!taken) return number;
+    if (log_file) std::remove(log.c_str());
+    log_file.Close();
   }
 }
 
@@ -42,7 +43,6 @@ void OpenGameFiles() {
     Write("ERROR, unable to open game history file, exiting\n");
     PlovixExit(1);
   }
-  log_file = File::Open(log_path, "w");
 }
 
 }  // namespace plovix

@@ -20,6 +20,7 @@
 #include "frontend/new_game.h"
 #include "frontend/tools/epd_commands.h"
 #include "game/game.h"
+#include "game/history.h"
 #include "platform/nodes.h"
 #include "platform/process.h"
 #include "plovix/settings.h"
@@ -82,6 +83,7 @@ void Initialize() {
   BeginGame();
   EGInit();
   OpenBookFiles();
+  KeepFromReaders({&log_file, &history_file});
   OpenGameFiles();
   if (!ResizeHashTable(kDefaultHashBuckets) || !ResizePawnHashTable(kDefaultPawnHashEntries) ||
       !ThreadMalloc(0)) {
@@ -98,21 +100,23 @@ void Greet() {
 }
 
 void LoadDefaultPersonality() {
-  if (!File::Open("plovix.cpf", "r")) return;
+  if (!FileExists("plovix.cpf")) return;
   Print(kAlways, "using default personality file \"plovix.cpf\"\n");
-  // Its lines are a personality's, whoever loads it.
-  Option("personality load plovix.cpf", Origin::kUser);
+  // Nobody chose it: it is whatever lies in the working directory.
+  Option("personality load plovix.cpf", Origin::kTraded);
 }
 
 }  // namespace
 
 void StartUp(const std::vector<std::string>& arguments) {
+  const bool under_interface =
+      std::getenv("PLOVIX_XBOARD") != nullptr || (!arguments.empty() && arguments[0] == "xboard");
+  // An interface that believes us thinking may interrupt us as soon as it has started us.
+  if (under_interface) IgnoreInterruptSignal();
   SurviveFailedWrites();
   ReadEnvironment();
   // An interface waits for the rest of the features only if it hears from us at once.
-  if (std::getenv("PLOVIX_XBOARD") != nullptr || (!arguments.empty() && arguments[0] == "xboard")) {
-    HoldFeatures();
-  }
+  if (under_interface) HoldFeatures();
   WriteText(WinNumaInit().report);
 
   starting_up = true;

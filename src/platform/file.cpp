@@ -14,13 +14,57 @@ namespace {
 
 constexpr mode_t kNewFileMode = 0666;
 
+// The flags of the system's open that give what fopen gives for `mode`.
+int OpenFlags(std::string_view mode) {
+  const bool update = mode.find('+') != std::string_view::npos;
+  switch (mode.front()) {
+    case 'w':
+      return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC | O_CLOEXEC;
+    case 'a':
+      return (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND | O_CLOEXEC;
+    default:
+      return (update ? O_RDWR : O_RDONLY) | O_CLOEXEC;
+  }
+}
+
+bool IsDirectory(int descriptor) {
+  struct stat status {};
+  return fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 }  // namespace
 
 File File::Open(const std::string& path, const char* mode) {
   File file(std::fopen(path.c_str(), (std::string(mode) + "e").c_str()));
-  struct stat status {};
-  if (file && fstat(fileno(file.get()), &status) == 0 && S_ISDIR(status.st_mode)) return {};
+  if (file && IsDirectory(fileno(file.get()))) return {};
   return file;
+}
+
+File File::OpenNoLink(const std::string& path, const char* mode) {
+  File file = Adopt(open(path.c_str(), OpenFlags(mode) | O_NOFOLLOW, kNewFileMode), mode);
+  if (file && IsDirectory(fileno(file.get()))) return {};
+  return file;
+}
+
+File File::CreateNew(const std::string& path, const char* mode, bool& taken) {
+  // With O_EXCL the system follows no link, not even a dangling one.
+  const int descriptor = open(path.c_str(), OpenFlags(mode) | O_EXCL, kNewFileMode);
+  taken = descriptor < 0 && errno == EEXIST;
+  return Adopt(descriptor, mode);
+}
+
+File File::OpenRegular(const std::string& path, const char* mode, bool& not_regular) {
+  // Opened without waiting, as a pipe would make us wait for a writer, and only then looked at.
+  const int descriptor = open(path.c_str(), OpenFlags(mode) | O_NONBLOCK);
+  struct stat status {};
+  not_regular = descriptor >= 0 && (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode));
+  if (descriptor < 0 && errno == ENXIO) not_regular = true;  // a socket, or a pipe to write
+  if (not_regular || descriptor < 0 ||
+      fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
+    if (descriptor >= 0) close(descriptor);
+    return {};
+  }
+  return Adopt(descriptor, mode);
 }
 
 File File::Adopt(int descriptor, const char* mode) {
@@ -30,7 +74,8 @@ File File::Adopt(int descriptor, const char* mode) {
 }
 
 File File::Claim(const std::string& path, bool& in_use) {
-  File file = Adopt(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kNewFileMode), "r+");
+  File file =
+      Adopt(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kNewFileMode), "r+");
   in_use = file && flock(fileno(file.get()), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
   if (!file || in_use || ftruncate(fileno(file.get()), 0) != 0) return {};
   return file;
@@ -43,15 +88,20 @@ FileIdentity File::Identity() const {
 }
 
 bool File::ReadLine(std::string& line, std::string_view seam) {
+  // A piece ends with the seam once it is this long, and without it at twice the length.
   constexpr size_t kPieceLength = size_t{1} << 20;
   line.clear();
   int c = 0;
+  bool read_any = false;
   while ((c = getc_unlocked(get())) != EOF && c != '\n') {
+    read_any = true;
+    if (seam.empty() && line.size() == kMaxLineLength) continue;
     line += static_cast<char>(c);
-    if (line.size() > kPieceLength && !seam.empty() && line.ends_with(seam)) break;
+    if (seam.empty() || line.size() <= kPieceLength) continue;
+    if (line.ends_with(seam) || line.size() == 2 * kPieceLength) break;
   }
   BlankControlCharacters(line);
-  return c != EOF || !line.empty();
+  return c != EOF || read_any;
 }
 
 std::optional<size_t> File::ReadAt(uint64_t offset, std::span<uint8_t> bytes) const {
@@ -132,8 +182,8 @@ std::string JoinPath(std::string_view directory, std::string_view name) {
   return path.append(name);
 }
 
-bool AppendToFile(const std::string& path, std::string_view text) {
-  File file = File::Open(path, "a");
+bool AppendToFile(const std::string& path, std::string_view text, Links links) {
+  File file = links == Links::kFollow ? File::Open(path, "a") : File::OpenNoLink(path, "a");
   if (!file) return false;
   file.Write(text);
   return file.Close();
@@ -141,9 +191,57 @@ bool AppendToFile(const std::string& path, std::string_view text) {
 
 bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
+bool NameIsTaken(const std::string& path) {
+  struct stat status {};
+  return lstat(path.c_str(), &status) == 0;
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return std::nullopt;
+  return FileIdentity{status.st_dev, status.st_ino};
+}
+
+FileIdentity StandardInputIdentity() {
+  struct stat status {};
+  if (fstat(STDIN_FILENO, &status) != 0) return {};
+  return {status.st_dev, status.st_ino};
+}
+
+namespace {
+
+// The length of the well-formed UTF-8 sequence that begins at `at`, or 0.
+size_t SequenceLength(std::string_view text, size_t at) {
+  const auto byte = static_cast<unsigned char>(text[at]);
+  const size_t length = byte >= 0xF0 && byte <= 0xF4 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 0;
+  if (length == 0 || at + length > text.size()) return 0;
+  for (size_t next = at + 1; next < at + length; ++next) {
+    if ((static_cast<unsigned char>(text[next]) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
 void BlankControlCharacters(std::string& line) {
-  std::ranges::replace_if(
-      line, [](char c) { return c == '\r' || c == '\0'; }, ' ');
+  constexpr unsigned char kDelete = 0x7F;
+  constexpr unsigned char kFirstC1 = 0x80;
+  constexpr unsigned char kLastC1 = 0x9F;
+  std::string clean;
+  clean.reserve(line.size());
+  for (size_t at = 0; at < line.size();) {
+    const auto byte = static_cast<unsigned char>(line[at]);
+    const size_t length = byte >= kFirstC1 ? SequenceLength(line, at) : 1;
+    const bool c1 =
+        length == 2 && byte == 0xC2 && static_cast<unsigned char>(line[at + 1]) <= kLastC1;
+    if ((byte < ' ' && byte != '\t') || byte == kDelete || c1 || (length == 0 && byte <= kLastC1)) {
+      clean += ' ';
+    } else {
+      clean.append(line, at, std::max<size_t>(length, 1));
+    }
+    at += std::max<size_t>(length, 1);
+  }
+  line = std::move(clean);
 }
 
 }  // namespace plovix

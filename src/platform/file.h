@@ -18,12 +18,27 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+// The longest line that the readers of text take whole.
+inline constexpr size_t kMaxLineLength = 65535;
+
 class File {
  public:
   File() = default;
 
   // `mode` is that of fopen. The result is false when the file cannot be opened or is a directory.
   static File Open(const std::string& path, const char* mode);
+
+  // As Open, but not through a symbolic link: for the files whose names the engine makes up, where
+  // an archive unpacked beside them may have planted a link to somebody else's file.
+  static File OpenNoLink(const std::string& path, const char* mode);
+
+  // Makes a file that was not there, never through a link. `taken` tells that something of that
+  // name, be it a dangling link, is there already.
+  static File CreateNew(const std::string& path, const char* mode, bool& taken);
+
+  // Opens nothing but a regular file, and never waits for a pipe's writer. `not_regular` tells
+  // that failure from the others.
+  static File OpenRegular(const std::string& path, const char* mode, bool& not_regular);
 
   // Opens a file for update and empties it, unless another process has claimed it. The claim lasts
   // until the file is closed. `in_use` tells that failure from the others.
@@ -33,9 +48,10 @@ class File {
   std::FILE* get() const { return stream_.get(); }
   FileIdentity Identity() const;
 
-  // Takes a line of any length, without its line feed and with blanks for carriage returns and zero
-  // bytes. False at the end of the file. Given a `seam`, a line of megabytes comes in pieces that
-  // end with it.
+  // Takes a line without its line feed, with blanks for its control characters. A line longer
+  // than kMaxLineLength is cut there, and the rest of it skipped, so that no file can fill the
+  // memory. Given a `seam`, a longer line comes in pieces instead, each ending with the seam where
+  // it can. False at the end of the file.
   bool ReadLine(std::string& line, std::string_view seam = {});
 
   // Both bypass the stream's buffer. Nothing on an error; fewer bytes at the end of the file.
@@ -88,12 +104,28 @@ class ReplacementFile {
 // An empty directory is the working directory.
 std::string JoinPath(std::string_view directory, std::string_view name);
 
+// Whether a file is written through a symbolic link: so where the user has named it, and not where
+// the engine makes up its name.
+enum class Links : bool { kFollow, kRefuse };
+
 // False unless all of the text has reached the end of the file, which is made if need be.
-[[nodiscard]] bool AppendToFile(const std::string& path, std::string_view text);
+[[nodiscard]] bool AppendToFile(const std::string& path, std::string_view text,
+                                Links links = Links::kFollow);
 
 bool FileExists(const std::string& path);
 
-// Turns the characters that no reader of text lines wants to see into blanks.
+// Whether anything has that name, a dangling link included.
+bool NameIsTaken(const std::string& path);
+
+// What standard input reads, when it is a file.
+FileIdentity StandardInputIdentity();
+
+// What the name leads to, or nothing when it leads nowhere.
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+
+// Turns each control character but the tab into a blank: text from files is shown on terminals,
+// and must not drive them. That takes in the C1 controls, as UTF-8 and as bytes of their own; other
+// UTF-8 stays as it is.
 void BlankControlCharacters(std::string& line);
 
 }  // namespace plovix

@@ -117,7 +117,9 @@ bool FCheckExtentExistance(std::string_view directory, int row, TbSide side, int
   const std::vector<std::string> names = FileNames(table, side, extent);
   for (const std::string& name : names) {
     const std::string path = JoinPath(directory, name);
-    const File file = File::Open(path, "rb");
+    // Tables are found by name, and a pipe or a device of that name would stop the search for them.
+    bool not_regular = false;
+    const File file = File::OpenRegular(path, "rb", not_regular);
     if (!file) continue;
     const bool raw = name == names.front();
     if (raw) CheckRawFile(table, side, file, path);

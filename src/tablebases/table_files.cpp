@@ -10,7 +10,10 @@ constexpr uint64_t kBlocksPerExtent = kExtentBytes / kTbBlockBytes;
 using FileLock = std::unique_lock<SpinLock>;
 
 bool Open(Extent& extent) {
-  if (!extent.file && !extent.file_name.empty()) extent.file = File::Open(extent.file_name, "rb");
+  bool not_regular = false;
+  if (!extent.file && !extent.file_name.empty()) {
+    extent.file = File::OpenRegular(extent.file_name, "rb", not_regular);
+  }
   return static_cast<bool>(extent.file);
 }
 

@@ -26,8 +26,11 @@ TEST(EpdCommands, AreTypedInFullWithTheirParameters) {
         "takes two parameters\n", "takes three parameters\n"}},
       {"epdlink a 1", {"This command is not yet implemented.\n" + Fault("epdlink")}},
       {"epdmore epd", {"Unknown command: epd\n" + Fault("epdmore")}},
-      {"epdpflc a/b\nepdbfix log.001 a/b\nepdpfdn log.001 ./log.001",
-       {"Can't open a/b for reading\n", "Can't open a/b for writing\n", Fault("epdpfdn")}},
+      {"epdpflc a/b\nepdbfix /dev/null a/b\nepdpfdn /dev/null /dev/./null",
+       {"Can't open a/b for reading\n", "Can't open a/b for writing\n",
+        "The output file must not be the input file.\n" + Fault("epdpfdn")}},
+      {"epdscor log.001",
+       {"ERROR.  no command may read log.001, which the engine is writing\n" + Fault("epdscor")}},
   });
 }
 

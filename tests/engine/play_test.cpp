@@ -122,9 +122,10 @@ TEST(DrawOffers, AreMadeInALevelGame) {
 
 TEST(Resignation, NeedsARunOfHopelessMovesAndAnOpponentWithTime) {
   const std::string lost = kHopeless + "go\n";
-  const std::string resigns = "tellics resign\n\a0-1 {White resigns}\nmove ";
+  // An interface reads the result line as it stands, so no alarm goes before it.
+  const std::string resigns = "tellics resign\n0-1 {White resigns}\nmove ";
   ExpectTranscripts({
-      {kXboard + Repeated(lost, 4) + "ping 1\n" + lost, {"pong 1\n" + resigns}},
+      {kXboard + Repeated(lost, 4) + "ping 1\n" + lost, {"pong 1\n" + resigns}, {"\a"}},
       {kXboard + Repeated(lost, 4) + kBareKings + "go\n" + Repeated(lost, 4), {}, {"resign"}},
       {kXboard + "computer\n" + lost, {resigns}},
       {kXboard + "resign 9 1\notim 2999\n" + lost, {}, {"resign"}},

@@ -151,8 +151,10 @@ TEST(GameFiles, TakeTheNextFreeNumberForEachGamePlayed) {
   EXPECT_EQ(directory.Get("log.004"), "old");
   EXPECT_FALSE(directory.Has("log.006"));
 
+  // A number given before the start is where the search for a free one begins.
   RunEngine(directory, "sd 7", {.arguments = {"log=4"}});
-  EXPECT_THAT(directory.Get("log.004"), HasSubstr("search depth set to 7."));
+  EXPECT_EQ(directory.Get("log.004"), "old");
+  EXPECT_THAT(directory.Get("log.006"), HasSubstr("search depth set to 7."));
 }
 
 TEST(GameFiles, AreNotSharedByTwoCopies) {

@@ -23,6 +23,7 @@ const std::string kNoKings = "8/8/8/8/8/8/8/8 w - -";
 class EpdFiles : public testing::Test {
  protected:
   std::string Input(const std::string& lines) { return directory.Put("in", lines + "\n"); }
+  static File Open(const std::string& path) { return File::Open(path, "r"); }
   std::string Output() { return directory.Get("out"); }
 
   ScratchDirectory directory;
@@ -54,9 +55,9 @@ TEST_F(EpdFiles, NormalizingOrdersEverythingButVariationsAndIsStable) {
       kNoKings + "\n";
   Input(" r3k2r/8/8/8/4P3/8/8/R3K2R\tb qQK e3  pv Ra7 Kd1 ;noop;;c0 \"a;  b\"\"\"; bm Ra7 Kd7\r\n" +
         kNoKings);
-  EXPECT_EQ(EPDNormalizeFile(directory.PathOf("in"), out), FileResult::kDone);
+  EXPECT_EQ(EPDNormalizeFile(Open(directory.PathOf("in")), out), FileResult::kDone);
   EXPECT_EQ(Output(), normal);
-  EXPECT_EQ(EPDNormalizeFile(out, directory.PathOf("again")), FileResult::kDone);
+  EXPECT_EQ(EPDNormalizeFile(Open(out), directory.PathOf("again")), FileResult::kDone);
   EXPECT_EQ(directory.Get("again"), normal);
 }
 
@@ -65,36 +66,35 @@ TEST_F(EpdFiles, RepairSpellsSanWhateverTheEnginePrints) {
   const std::string in =
       Input(kStart + " am g1-f3 Nxc3+; c0 e2e4; sm e2e4; sv e4 a7a6 e5 d5 e5:d6e.p. Qd6 f1b5;\n" +
             kStart + " pv e4 e4;");
-  EXPECT_EQ(EPDRepairFile(in, out), FileResult::kFailed);
+  EXPECT_EQ(EPDRepairFile(Open(in), out), FileResult::kFailed);
   EXPECT_EQ(Output(), kStart + " am Nf3 Nc3; c0 e2e4; sm e4; sv e4 a6 e5 d5 exd6 Qxd6 Bb5+;\n");
 }
 
 TEST_F(EpdFiles, EnumerationGivesThePublishedCounts) {
   const std::string in = Input(kStart + " id \"x\"; acn 5;\n" + kBusyMiddlegame);
   uint64_t total = 0;
-  EXPECT_EQ(EPDEnumerateFile(3, in, out, total), FileResult::kDone);
+  EXPECT_EQ(EPDEnumerateFile(3, Open(in), out, total), FileResult::kDone);
   EXPECT_EQ(total, 8902 + 97862);
   EXPECT_THAT(Output(), HasSubstr(kStart + " acd 3; acn 8902; acs 0; id \"x\";\n"));
   total = 0;
-  EXPECT_EQ(EPDEnumerateFile(0, in, out, total), FileResult::kDone);
+  EXPECT_EQ(EPDEnumerateFile(0, Open(in), out, total), FileResult::kDone);
   EXPECT_EQ(total, 2);
-  EXPECT_EQ(EPDEnumerateFile(-1, in, out, total), FileResult::kFailed);
-  EXPECT_EQ(EPDEnumerateFile(kMaxPly + 1, in, out, total), FileResult::kFailed);
-  EXPECT_EQ(EPDEnumerateFile(1, Input(kNoKings), out, total), FileResult::kFailed);
+  EXPECT_EQ(EPDEnumerateFile(-1, Open(in), out, total), FileResult::kFailed);
+  EXPECT_EQ(EPDEnumerateFile(kMaxPly + 1, Open(in), out, total), FileResult::kFailed);
+  EXPECT_EQ(EPDEnumerateFile(1, Open(Input(kNoKings)), out, total), FileResult::kFailed);
 }
 
 TEST_F(EpdFiles, FailuresAreToldAndDestroyNothing) {
   const std::string lines = kStart + " id \"x\"; bm e4;\nnonsense\n" + kStart;
   const std::string in = Input(lines);
-  EXPECT_EQ(EPDPurgeOpFile("id", in, out), FileResult::kFailed);
-  EXPECT_EQ(EPDPurgeOpFile("id", directory.PathOf("missing"), out), FileResult::kNoInput);
+  EXPECT_EQ(EPDPurgeOpFile("id", Open(in), out), FileResult::kFailed);
   EXPECT_EQ(Output(), kStart + " bm e4;\n");
 
   std::filesystem::create_hard_link(in, directory.PathOf("link"));
-  EXPECT_EQ(EPDNormalizeFile(in, directory.PathOf("link")), FileResult::kSameFile);
+  EXPECT_EQ(EPDNormalizeFile(Open(in), directory.PathOf("link")), FileResult::kSameFile);
   EXPECT_EQ(directory.Get("in"), lines + "\n");
-  EXPECT_EQ(EPDNormalizeFile(in, directory.path()), FileResult::kNoOutput);
-  EXPECT_EQ(EPDNormalizeFile(Input(kStart), "/dev/full"), FileResult::kFailed);
+  EXPECT_EQ(EPDNormalizeFile(Open(in), directory.path()), FileResult::kNoOutput);
+  EXPECT_EQ(EPDNormalizeFile(Open(Input(kStart)), "/dev/full"), FileResult::kFailed);
 }
 
 TEST_F(EpdFiles, ScoringJudgesTheFirstMoveFound) {
@@ -109,7 +109,7 @@ TEST_F(EpdFiles, ScoringJudgesTheFirstMoveFound) {
        }) {
     lines += "\n" + kStart + " " + operations;
   }
-  const std::optional<SuiteScore> score = EPDScoreFile(Input(lines));
+  const std::optional<SuiteScore> score = EPDScoreFile(Open(Input(lines)));
   ASSERT_TRUE(score);
   EXPECT_EQ(score->total.records, 5);
   EXPECT_EQ(score->solved.sums[kDepthEffort], 1 + 2 + 4);

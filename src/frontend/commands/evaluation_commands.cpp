@@ -169,6 +169,7 @@ void SavePersonality(const std::string& name) {
 
 void RunPersonality(File& file) {
   const ScopedValue loading(personality_loading, true);
+  const TradedFileRun traded_run;
   for (std::string text; file.ReadLine(text);) {
     const std::string command = text.substr(0, text.find("->"));
     // Any other command might search.
@@ -179,15 +180,16 @@ void RunPersonality(File& file) {
   DropStaleScores();
 }
 
-void LoadPersonality(const std::string& name) {
+void LoadPersonality(const std::string& name, Origin origin) {
   const std::string path = PersonalityPath(name);
   Print(kGeneral, "Loading personality file %s\n", path.c_str());
-  File file = File::Open(path, "r");
-  if (!file) {
+  File file;
+  const OpenResult opened = OpenToRead(path, origin, file);
+  if (opened == OpenResult::kMissing) {
     Print(kAlways, "ERROR.  Unable to open personality file %s\n", path.c_str());
-  } else if (std::ranges::count(personalities_being_read, file.Identity()) != 0) {
+  } else if (file && std::ranges::count(personalities_being_read, file.Identity()) != 0) {
     Print(kAlways, "ERROR.  personality file %s is already being read\n", path.c_str());
-  } else {
+  } else if (file) {
     personalities_being_read.push_back(file.Identity());
     RunPersonality(file);
     personalities_being_read.pop_back();
@@ -218,7 +220,7 @@ CommandResult PersonalityCommand(const CommandLine& line) {
   } else if (Searching()) {
     return kRefused;
   } else {
-    LoadPersonality(name);
+    LoadPersonality(name, line.origin());
   }
   return kDone;
 }

@@ -103,16 +103,18 @@ CommandResult InputFile(const CommandLine& line) {
   return kDone;
 }
 
-CommandResult ExitFile(const CommandLine& /*line*/) {
+CommandResult ExitFile(const CommandLine& line) {
   if (analyze_mode) return kNotACommand;
-  ReadClear();
+  ExitCommandFile(line.origin());
   Print(kGeneral, "\n");
   return kDone;
 }
 
 CommandResult Help(const CommandLine& line) {
   constexpr int kLinesPerPage = 23;
-  File help = File::Open("plovix.hlp", "r");
+  // The help file lies in the working directory, where an archive may have put one of its own.
+  File help;
+  if (OpenToRead("plovix.hlp", Origin::kTraded, help) == OpenResult::kRefused) return kDone;
   if (!help) {
     Write("ERROR.  Unable to open \"plovix.hlp\" -- help unavailable\n");
     return kDone;

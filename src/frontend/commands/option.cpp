@@ -85,8 +85,8 @@ constexpr Command kCommands[] = {
     {"title",       Match::kPrefix,        WhileBusy::kRun,     Ignore,               Harmless},
     {"edit",        Match::kThreeLetters,  WhileBusy::kRefuse,  EditBoard,            Harmless},
     {"egtb",        Match::kPrefix,        WhileBusy::kRefuse,  UseTablebases,        Harmless},
-    {"end",         Match::kPrefix,        WhileBusy::kStop,    Quit,                 Harmless},
-    {"quit",        Match::kPrefix,        WhileBusy::kStop,    Quit,                 Harmless},
+    {"end",         Match::kPrefix,        WhileBusy::kStop,    Quit},
+    {"quit",        Match::kPrefix,        WhileBusy::kStop,    Quit},
     {"eot",         Match::kPrefix,        WhileBusy::kRun,     Ignore,               Harmless},
     {"evaluation",  Match::kPrefix,        WhileBusy::kRun,     EvaluationCommand,    UnlessSave},
     {"evtest",      Match::kPrefix,        WhileBusy::kRefuse,  RunEvaluationTest,    Harmless},
@@ -104,7 +104,7 @@ constexpr Command kCommands[] = {
     {"hashp",       Match::kPrefix,        WhileBusy::kRefuse,  SetPawnHashSize,      Harmless},
     {"help",        Match::kPrefix,        WhileBusy::kRun,     Help,                 Harmless},
     {"hint",        Match::kExact,         WhileBusy::kRun,     ShowHint,             Harmless},
-    {"ics",         Match::kPrefix,        WhileBusy::kRun,     StartIcs,             Harmless},
+    {"ics",         Match::kPrefix,        WhileBusy::kRun,     StartIcs},
     {"input",       Match::kPrefix,        WhileBusy::kRefuse,  InputFile,            Harmless},
     {"info",        Match::kPrefix,        WhileBusy::kRun,     ShowInfo,             Harmless},
     {"kibitz",      Match::kPrefix,        WhileBusy::kRun,     SetKibitz,            Harmless},
@@ -128,7 +128,7 @@ constexpr Command kCommands[] = {
     {"otime",       Match::kPrefix,        WhileBusy::kRun,     SetOpponentTime,      Harmless},
     {"output",      Match::kPrefix,        WhileBusy::kRun,     SetOutputForm,        Harmless},
     {"logpath",     Match::kPrefix,        WhileBusy::kRun,     SetPath},
-    {"perspath",    Match::kPrefix,        WhileBusy::kRun,     SetPath,              Harmless},
+    {"perspath",    Match::kPrefix,        WhileBusy::kRun,     SetPath},
     {"bookpath",    Match::kPrefix,        WhileBusy::kRun,     SetPath},
     {"tbpath",      Match::kPrefix,        WhileBusy::kRun,     SetPath,              Harmless},
     {"perf",        Match::kPrefix,        WhileBusy::kRefuse,  RunGeneratorTest,     Harmless},
@@ -179,8 +179,8 @@ constexpr Command kCommands[] = {
     {"whisper",     Match::kPrefix,        WhileBusy::kRun,     SetWhisper,           Harmless},
     {"wild",        Match::kPrefix,        WhileBusy::kRefuse,  SetUpWild,            Harmless},
     {"white",       Match::kPrefix,        WhileBusy::kRefuse,  GiveMoveTo<kWhite>,   Harmless},
-    {"xboard",      Match::kPrefix,        WhileBusy::kRun,     StartXboard,          Harmless},
-    {"winboard",    Match::kPrefix,        WhileBusy::kRun,     StartXboard,          Harmless},
+    {"xboard",      Match::kPrefix,        WhileBusy::kRun,     StartXboard},
+    {"winboard",    Match::kPrefix,        WhileBusy::kRun,     StartXboard},
     {"?",           Match::kPrefix,        WhileBusy::kRun,     Ignore,               Harmless},
 };
 // clang-format on
@@ -228,7 +228,7 @@ CommandResult Option(std::string_view text, Origin origin) {
   if (epd_enabled && EGCommandCheck(text)) {
     if (traded && !EGCommandIsHarmless(text)) return RefuseTraded(line[0], line.text());
     if (Searching()) return CommandResult::kRefused;
-    EGCommand(text);
+    EGCommand(text, origin);
     return CommandResult::kDone;
   }
   if (text.starts_with('!')) {

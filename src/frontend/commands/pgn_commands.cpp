@@ -82,8 +82,11 @@ constexpr SettableTag kSettableTags[] = {
 
 CommandResult ReadGame(const CommandLine& line) {
   const std::string name = line.Whole(1, kBlanks)[1];
-  File file = name.empty() ? File() : File::Open(name, "r");
-  if (!name.empty() && !file) {
+  File file;
+  const OpenResult opened =
+      name.empty() ? OpenResult::kOpened : OpenToRead(name, line.origin(), file);
+  if (opened == OpenResult::kRefused) return kDone;
+  if (opened == OpenResult::kMissing) {
     Write("file %s does not exist.\n", name.c_str());
     return kDone;
   }

@@ -46,12 +46,16 @@ CommandResult SetUpWild(const CommandLine& line) {
 CommandResult LoadPosition(const CommandLine& line) {
   const Words words = line.Whole(1, kBlanks);
   if (words.size() < 3) return Usage("input <filename> title");
-  File file = File::Open(words[1], "r");
+  File file;
   std::string text;
-  if (!file) {
+  const OpenResult opened = OpenToRead(words[1], line.origin(), file);
+  if (opened == OpenResult::kMissing) {
     Write("file does not exist.\n");
-  } else if (SeekLine(file, "title", words[2], text) && SeekLine(file, "setboard", "", text)) {
-    Option(text, line.origin());
+  } else if (opened == OpenResult::kOpened && SeekLine(file, "title", words[2], text) &&
+             SeekLine(file, "setboard", "", text)) {
+    // Files of positions are traded, whoever loads one: the line may set up its position, and that
+    // is all it may do.
+    Option(text, Origin::kTraded);
   }
   return kDone;
 }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "book/probe.h"
+#include "console/input.h"
 #include "console/print.h"
 #include "frontend/interrupt.h"
 #include "frontend/tools/annotation_writer.h"
@@ -157,14 +158,15 @@ CommandResult Annotate(const CommandLine& line) {
     Write("usage: annotate <file> <color> <moves> <margin> <time> [nmoves]\n");
     return CommandResult::kDone;
   }
-  File input = File::Open(words[1], "r");
-  if (!input) {
+  File input;
+  const OpenResult opened = OpenToRead(words[1], line.origin(), input);
+  if (opened == OpenResult::kMissing)
     Print(kAlways, "unable to open %s for input\n", words[1].c_str());
-    return CommandResult::kDone;
-  }
+  if (opened != OpenResult::kOpened) return CommandResult::kDone;
   const AnnotationForm& form = FormFor(words[0]);
+  // The name is made from that of the games, beside which an archive may have left a link.
   const std::string name = words[1] + form.suffix;
-  File output = File::Open(name, "w");
+  File output = File::OpenNoLink(name, "w");
   if (!output) {
     Print(kAlways, "unable to open %s for output\n", name.c_str());
     return CommandResult::kDone;

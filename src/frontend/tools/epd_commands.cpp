@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/format.h"
@@ -15,11 +16,23 @@
 #include "epdkit/score.h"
 #include "frontend/tools/epd_glue.h"
 #include "frontend/tools/epd_help.h"
+#include "frontend/tools/fresh_search.h"
 #include "frontend/tools/referee.h"
 #include "position/setboard.h"
 
 namespace plovix {
 namespace {
+
+// Where the line being run came from, for the commands that read a file.
+Origin line_origin = Origin::kUser;
+
+// Every command that reads a file opens it here. A refusal has been said; a missing file is the
+// caller's to tell.
+std::optional<File> OpenInput(const std::string& path) {
+  File file;
+  if (OpenToRead(path, line_origin, file) != OpenResult::kOpened) return std::nullopt;
+  return file;
+}
 
 // Holds the tags under which the game is shown and saved.
 EpdGame& DefaultGame() {
@@ -51,7 +64,9 @@ bool EGProcessDSML(const Words& /*words*/) {
 }
 
 bool EGProcessLREC(const Words& words) {
-  const std::optional<EpdRecord> record = RecordOnLine(words[1], ToInt(words[2]));
+  std::optional<File> input = OpenInput(words[1]);
+  const std::optional<EpdRecord> record =
+      input ? RecordOnLine(std::move(*input), ToInt(words[2])) : std::nullopt;
   return record && EGPutHostPosition(*record);
 }
 
@@ -116,23 +131,47 @@ bool Succeeded(FileResult result, const std::string& input, const std::string& o
   return Succeeded(result);
 }
 
+// Does the work on the file of records, if it may be opened.
+template <typename Work>
+FileResult OnRecordsOf(const std::string& path, Work work) {
+  File input;
+  switch (OpenToRead(path, line_origin, input)) {
+    case OpenResult::kOpened:
+      return work(input);
+    case OpenResult::kMissing:
+      return FileResult::kNoInput;
+    default:
+      return FileResult::kFailed;  // and the refusal has been said
+  }
+}
+
 std::string IdLabel(const EpdRecord& record) {
   const std::optional<std::string> id = record.FirstOperand("id");
   return id ? "   ID: " + *id : "";
 }
 
-bool EGProcessPFDN(const Words& words) { return Succeeded(EPDNormalizeFile(words[1], words[2])); }
+bool EGProcessPFDN(const Words& words) {
+  return Succeeded(OnRecordsOf(
+      words[1], [&](File& input) { return EPDNormalizeFile(std::move(input), words[2]); }));
+}
 
-bool EGProcessPFDR(const Words& words) { return Succeeded(EPDRepairFile(words[1], words[2])); }
+bool EGProcessPFDR(const Words& words) {
+  return Succeeded(OnRecordsOf(
+      words[1], [&](File& input) { return EPDRepairFile(std::move(input), words[2]); }));
+}
 
 bool EGProcessPFOP(const Words& words) {
-  return Succeeded(EPDPurgeOpFile(words[1], words[2], words[3]));
+  return Succeeded(OnRecordsOf(
+      words[2], [&](File& input) { return EPDPurgeOpFile(words[1], std::move(input), words[3]); }));
 }
 
 bool EGProcessENUM(const Words& words) {
   const int depth = ToInt(words[1]);
   uint64_t total = 0;
-  if (!Succeeded(EPDEnumerateFile(depth, words[2], words[3], total))) return false;
+  const auto enumerate = [&](File& input) {
+    return EPDEnumerateFile(depth, std::move(input), words[3], total);
+  };
+  if (!Succeeded(OnRecordsOf(words[2], enumerate))) return false;
   Write("Enumeration to depth %d totals %" PRIu64 "\n", depth, total);
   return true;
 }
@@ -145,7 +184,10 @@ bool EGProcessBFIX(const Words& words) {
     EPDNormalize(record);
     return true;
   };
-  return Succeeded(RewriteRecords(words[1], words[2], strip), words[1], words[2]);
+  return Succeeded(
+      OnRecordsOf(words[1],
+                  [&](File& input) { return RewriteRecords(std::move(input), words[2], strip); }),
+      words[1], words[2]);
 }
 
 bool EGProcessPFGA(const Words& words) {
@@ -158,7 +200,10 @@ bool EGProcessPFGA(const Words& words) {
     Log("%s", heading.c_str());
     return EGAnalyze(record);
   };
-  return Succeeded(RewriteRecords(words[1], words[2], analyze), words[1], words[2]);
+  return Succeeded(
+      OnRecordsOf(words[1],
+                  [&](File& input) { return RewriteRecords(std::move(input), words[2], analyze); }),
+      words[1], words[2]);
 }
 
 bool EGProcessPFLC(const Words& words) {
@@ -171,7 +216,9 @@ bool EGProcessPFLC(const Words& words) {
     }
     return true;
   };
-  return Succeeded(ForEachRecord(words[1], report), words[1], "");
+  return Succeeded(
+      OnRecordsOf(words[1], [&](File& input) { return ForEachRecord(std::move(input), report); }),
+      words[1], "");
 }
 
 double Ratio(int64_t a, int64_t b) { return static_cast<double>(a) / static_cast<double>(b); }
@@ -197,7 +244,8 @@ void ShowShare(const char* group, const Tally& tally, const SuiteScore& score) {
 }
 
 bool EGProcessSCOR(const Words& words) {
-  const std::optional<SuiteScore> score = EPDScoreFile(words[1]);
+  std::optional<File> input = OpenInput(words[1]);
+  const std::optional<SuiteScore> score = input ? EPDScoreFile(std::move(*input)) : std::nullopt;
   if (!score) return false;
   Write("total: %" PRId64 "\n", score->total.records);
   if (score->total.records == 0) return true;
@@ -323,7 +371,8 @@ bool EGCommandIsHarmless(std::string_view line) {
   return command != nullptr && command->from_traded_files == kRuns;
 }
 
-bool EGCommand(std::string_view line) {
+bool EGCommand(std::string_view line, Origin origin) {
+  const ScopedValue origin_of_line(line_origin, origin);
   const Words words = ReadParse(line, kWhiteSpace);
   const EpdCommand* const command = EGLocateCommand(words[0]);
   if (command == nullptr) {

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "console/input.h"
+
 namespace plovix {
 
 // The EPD commands are accepted; not so on the command line.
@@ -17,7 +19,8 @@ bool EGCommandCheck(std::string_view line);
 // Whether a suite or a personality may run the line.
 bool EGCommandIsHarmless(std::string_view line);
 
-// Runs the line. A failure is reported, and gives false.
-bool EGCommand(std::string_view line);
+// Runs the line, which opens files to read as a line of that origin may. A failure is reported,
+// and gives false.
+bool EGCommand(std::string_view line, Origin origin);
 
 }  // namespace plovix

@@ -63,12 +63,11 @@ void TestPosition(const Words& words) {
   ReportAsymmetry(words, scores);
 }
 
-void EVTest(const std::string& name) {
-  File file = File::Open(name, "r");
-  if (!file) {
-    Write("file %s does not exist.\n", name.c_str());
-    return;
-  }
+void EVTest(const std::string& name, Origin origin) {
+  File file;
+  const OpenResult opened = OpenToRead(name, origin, file);
+  if (opened == OpenResult::kMissing) Write("file %s does not exist.\n", name.c_str());
+  if (opened != OpenResult::kOpened) return;
   bool tested = false;
   for (std::string line; file.ReadLine(line) && ReadParse(line)[0] != "end"; tested = true) {
     TestPosition(ReadParse(line));
@@ -81,7 +80,7 @@ void EVTest(const std::string& name) {
 CommandResult RunEvaluationTest(const CommandLine& line) {
   const std::string name = line.Whole()[1];
   if (name.empty()) return Usage("evtest <filename>");
-  EVTest(name);
+  EVTest(name, line.origin());
   ForgetExpectedLine();
   return CommandResult::kDone;
 }

@@ -41,12 +41,12 @@ void OpenGame() {
   ponder_enabled = false;
   BeginGame();
   InitializeHashTables();
-  history_file = File::Open(HistoryPath(), "w+");
+  history_file = File::OpenNoLink(HistoryPath(), "w+");
   referee_game.emplace();
 }
 
 bool Conclude() {
-  const bool archived = AppendToFile(ArchivePath(), EPDPGNHistory(*referee_game));
+  const bool archived = AppendToFile(ArchivePath(), EPDPGNHistory(*referee_game), Links::kRefuse);
   CloseGame();
   return archived;
 }

@@ -179,6 +179,7 @@ void TestEPD(const std::string& record, Totals& totals) {
 
 // The first line tells the form of the file.
 void RunSuiteFile(File& file, CommandRunner run_command) {
+  const TradedFileRun traded_run;
   Print(kAlways, "\n");
   CloseBookFiles();
   Totals totals;
@@ -200,12 +201,13 @@ void RunSuiteFile(File& file, CommandRunner run_command) {
 CommandResult RunTestSuite(const CommandLine& line, CommandRunner run_command) {
   const Words words = line.Whole();
   if (words.size() < 2) return Usage("test <filename> [exitcnt]");
-  File file = File::Open(words[1], "r");
-  if (!file) {
+  File file;
+  const OpenResult opened = OpenToRead(words[1], line.origin(), file);
+  if (opened == OpenResult::kMissing) {
     Write("file %s does not exist.\n", words[1].c_str());
-  } else if (std::ranges::count(running_suites, file.Identity()) != 0) {
+  } else if (file && std::ranges::count(running_suites, file.Identity()) != 0) {
     Print(kAlways, "ERROR.  test file %s is already being run\n", words[1].c_str());
-  } else {
+  } else if (file) {
     const ScopedValue exit_count(early_exit, words.size() > 2 ? ToInt(words[2]) : early_exit);
     running_suites.push_back(file.Identity());
     RunSuiteFile(file, run_command);
