@@ -138,7 +138,10 @@ ReplacementFile::ReplacementFile(const std::string& path) : path_(path) {
   struct stat status {};
   const bool exists = stat(path.c_str(), &status) == 0;
   if (exists && !S_ISREG(status.st_mode)) {
-    file_ = File::Open(path, "w");
+    // A pipe that nobody reads is not waited for.
+    const int descriptor = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor >= 0) fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    file_ = File::Adopt(descriptor, "w");
     return;
   }
   if (exists) {

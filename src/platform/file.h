@@ -79,7 +79,8 @@ class File {
 };
 
 // Written under a temporary name, and given its real one by Commit. Without a Commit that succeeds,
-// the file of that name stays as it was. Devices and pipes are written directly.
+// the file of that name stays as it was. Devices and pipes are written directly, and a pipe that
+// nobody reads is a failure.
 class ReplacementFile {
  public:
   explicit ReplacementFile(const std::string& path);

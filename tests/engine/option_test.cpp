@@ -1,5 +1,13 @@
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -155,6 +163,167 @@ TEST(TradedFiles, LeaveWhatIsTypedDuringTheirSearchesAlone) {
   engine.WaitFor("test results summary");
   EXPECT_TRUE(directory.Has("typed"));
   engine.Finish();
+}
+
+// What lies in the working directory may have come out of an archive, suites and personalities
+// with it. Whatever it holds, the program comes to an end, writes nothing but its own new log and
+// game files, and leaves the console, and the user's own command files, to the user.
+TEST(FilesFromOutside, NeitherHangNorWriteThroughLinksNorTakeOverTheConsole) {
+  enum class Kind { kText, kLink, kPipe };
+  struct Plant {
+    std::string name;
+    Kind kind = Kind::kText;
+    std::string content = {};  // the text, or where the link leads
+  };
+  struct Case {
+    std::vector<Plant> plants;
+    std::string typed;
+    std::vector<std::string> expected;         // in this order
+    std::vector<std::string> forbidden = {};   // anywhere in the output
+    std::vector<std::string> user_files = {};  // what the user's own lines write
+  };
+  const std::string writing = ", which the engine is writing\n";
+  const std::string irregular = "ERROR.  suites and personalities may read only regular files: ";
+  const std::string suite = "title planted\n";
+  const Case kCases[] = {
+      // A number whose files are there in any form, a dangling link included, is taken.
+      {{{"game.001", Kind::kLink, "victim.txt"}, {"log.002", Kind::kLink, "made.txt"}},
+       "sd 7",
+       {"search depth set to 7."},
+       {},
+       {"log.003", "game.003"}},
+      // Reading the log that one is writing would never end.
+      {{{"suite", Kind::kText,
+         suite + "test log.001\ninput log.001\nload log.001 x\nevtest log.001\nread log.001\n"
+                 "epdpflc log.001\nread game.001\n"}},
+       "test suite\ninput log.001\nannotate ./log.001 w 1 1 1\nbook create log.001 10",
+       {"read log.001" + writing, "read log.001" + writing, "read log.001" + writing,
+        "read log.001" + writing, "read log.001" + writing, "read log.001" + writing,
+        "read game.001" + writing, "read log.001" + writing, "read ./log.001" + writing,
+        "read log.001" + writing}},
+      {{{"plovix.cpf", Kind::kText, "personality load ./log.001\n"}},
+       "sd 7",
+       {"ERROR.  no command may read ./log.001" + writing, "search depth set to 7."}},
+      // Devices, pipes and directories never end, or never begin.
+      {{{"pipe", Kind::kPipe},
+        {"suite", Kind::kText,
+         suite + "test /dev/zero\npersonality load /dev/zero\nload /dev/zero x\n"
+                 "evtest /dev/zero\nepdlrec /dev/zero 1\nepdscor /dev/zero\nepdpflc /dev/zero\n"
+                 "input /dev/zero\nread /dev/zero\ninput pipe\ntest pipe\nread .\n"}},
+       "test suite",
+       {irregular + "/dev/zero\n", irregular + "/dev/zero\n", irregular + "/dev/zero\n",
+        irregular + "/dev/zero\n", irregular + "/dev/zero\n", irregular + "/dev/zero\n",
+        irregular + "/dev/zero\n", irregular + "/dev/zero\n", irregular + "/dev/zero\n",
+        irregular + "pipe\n", irregular + "pipe\n", irregular + ".\n"}},
+      // The console goes on taking the user's lines, "!" included.
+      {{{"suite", Kind::kText,
+         suite + "input /dev/stdin\nxboard\nwinboard\nics\nquit\nperspath elsewhere\n"}},
+       "test suite\n!touch mine1\nsd 7",
+       {irregular + "/dev/stdin\n", "run xboard: xboard\n", "run winboard: winboard\n",
+        "run ics: ics\n", "run quit: quit\n", "run perspath: perspath elsewhere\n",
+        "search depth set to 7."},
+       {},
+       {"mine1"}},
+      // "exit" ends at most the traded file and what it opened; the user's file goes on.
+      {{{"own", Kind::kText, "test suite\npersonality load saved.cpf\n!touch mine2\n"},
+        {"suite", Kind::kText, suite + "input more\nexit\n"},
+        {"more", Kind::kText, "!touch planted\n"},
+        {"saved.cpf", Kind::kText, "evaluation 1 100\nexit"}},
+       "input own",
+       {"Loading personality file ./saved.cpf"},
+       {},
+       {"mine2"}},
+      {{{"plovix.cpf", Kind::kText, "perspath elsewhere\n"}},
+       "personality save mine3",
+       {"run perspath: perspath elsewhere\n", "saving personality to file \"./mine3.cpf\""},
+       {},
+       {"mine3.cpf"}},
+      // A file of positions sets up a position, and does nothing else.
+      {{{"positions.txt", Kind::kText, "title foo\nsetboard create games.pgn 10\n"},
+        {"games.pgn", Kind::kText, "1. e4 e5 *\n"}},
+       "load positions.txt foo",
+       {"run create: setboard create games.pgn 10\n"}},
+      // Nothing from a file drives the terminal.
+      {{{"suite", Kind::kText,
+         suite + "title \x1b[31mred\a \xc2\x9b"
+                 "2J\nxboard \x1b]0;name\a\n"},
+        {"games.pgn", Kind::kText,
+         "[White \"\x1b[5mA\x9b"
+         "B\"]\n1. e4 e5 *\n"}},
+       "test suite\nread games.pgn\ntags",
+       {"! [31mred 2J ", "run xboard: xboard  ]0;name \n", "[White \" [5mA B\"]"},
+       {"\x1b", "\a", "\x9b"}},
+      // Pipes where the engine looks for its own files.
+      {{{"book.bin", Kind::kPipe},
+        {"books.bin", Kind::kPipe},
+        {"plovix.hlp", Kind::kPipe},
+        {"plovix.cpf", Kind::kPipe},
+        {"TB/kqk.nbw", Kind::kPipe},
+        {"games.pgn", Kind::kText, "1. e4 e5 *\n"}},
+       "help\negtb\nbook create games.pgn 10",
+       {irregular + "./plovix.cpf\n", irregular + "plovix.hlp\n", "0 piece tablebase files found",
+        "unable to open book.bin for write"}},
+      // Links where the engine makes up the names of the files that it writes.
+      {{{"games.pgn", Kind::kText, kGame},
+        {"games.pgn.can", Kind::kLink, "victim.txt"},
+        {"sort.1", Kind::kLink, "victim.txt"}},
+       "annotate games.pgn w 1 1 1\nbook create games.pgn 10",
+       {"unable to open games.pgn.can for output", "unable to open sort output file"}},
+  };
+  for (const Case& test : kCases) {
+    const ScratchDirectory directory;
+    std::set<std::string> planted = {"victim.txt"};
+    directory.Put("victim.txt", "victim\n");
+    for (const Plant& plant : test.plants) {
+      planted.insert(plant.name.substr(0, plant.name.find('/')));
+      const std::string path = plant.kind == Kind::kText ? directory.Put(plant.name, plant.content)
+                                                         : directory.Put(plant.name, "");
+      if (plant.kind == Kind::kText) continue;
+      std::filesystem::remove(path);
+      if (plant.kind == Kind::kLink) std::filesystem::create_symlink(plant.content, path);
+      if (plant.kind == Kind::kPipe) {
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+      }
+    }
+    const std::string output = RunEngine(directory, test.typed);
+    ExpectOutput(output, {test.typed, test.expected, test.forbidden});
+    EXPECT_EQ(directory.Get("victim.txt"), "victim\n") << test.typed;
+    for (const std::string& mine : test.user_files) EXPECT_TRUE(directory.Has(mine)) << mine;
+    const std::regex own_files("(log|game)\\.[0-9]{3}");
+    for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {
+      const std::string name = entry.path().filename();
+      const bool allowed = planted.contains(name) || std::regex_match(name, own_files) ||
+                           std::ranges::count(test.user_files, name) != 0;
+      EXPECT_TRUE(allowed) << name << " after: " << test.typed;
+    }
+  }
+}
+
+// A line of a file is kept in bounded memory, however long it is: an endless file is read on.
+TEST(FilesFromOutside, AreReadInBoundedMemory) {
+  constexpr uint64_t kEnoughRead = uint64_t{256} << 20;
+  constexpr uint64_t kMostMemory = uint64_t{96} << 20;
+  for (const char* command : {"read /dev/zero", "input /dev/zero", "test /dev/zero"}) {
+    const ScratchDirectory directory;
+    Engine engine(directory);
+    engine.Send(command);
+    const std::string proc = "/proc/" + std::to_string(engine.pid());
+    uint64_t read = 0;
+    while (read < kEnoughRead) {
+      std::istringstream io(FileContent(proc + "/io"));
+      std::string key;
+      while (io >> key && key != "rchar:") {
+      }
+      ASSERT_TRUE(io >> read) << command;
+    }
+    std::istringstream status(FileContent(proc + "/status"));
+    uint64_t peak = 0;
+    for (std::string key; status >> key;) {
+      if (key == "VmHWM:") status >> peak;
+    }
+    EXPECT_LT(peak * 1024, kMostMemory) << command;
+    engine.Kill();
+  }
 }
 
 TEST(TimeCommands, SetTheControl) {

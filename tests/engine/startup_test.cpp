@@ -1,3 +1,5 @@
+#include <signal.h>
+
 #include <algorithm>
 #include <initializer_list>
 #include <string>
@@ -139,6 +141,20 @@ TEST(StartUp, EndsTheFeaturesWhilePondering) {
   engine.Send("xboard\nping 1");
   EXPECT_THAT(engine.WaitFor("pong 1\n"), EndsWith("\nfeature done=1\npong 1\n"));
   EXPECT_EQ(CountOf(engine.Finish(), "feature"), 0);
+}
+
+// An interface that takes us to be thinking interrupts us from the moment that it has started us.
+TEST(StartUp, UnderAnInterfaceOutlivesAnInterruptAtOnce) {
+  for (const Launch& launch :
+       {Launch{.arguments = {"xboard"}}, Launch{.environment = {"PLOVIX_XBOARD=1"}}}) {
+    const ScratchDirectory directory;
+    Engine engine(directory, launch);
+    engine.WaitFor("feature done=0\n");
+    kill(engine.pid(), SIGINT);
+    engine.Send("ping 1");
+    engine.WaitFor("pong 1\n");
+    engine.Finish();
+  }
 }
 
 TEST(GameFiles, TakeTheNextFreeNumberForEachGamePlayed) {
