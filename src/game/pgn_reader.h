@@ -21,9 +21,9 @@ namespace plovix {
 
 // What a word of movetext stands for. Whatever reads games reads their words this way.
 enum class MovetextWord {
-  kMove,    // a word that names a square, or a form of a move that names none, such as "O-O" or
-            // "ed"; it need not be legal
-  kPass,    // "--" or "Z0"
+  kMove,    // a word that names a square, castling however spelt, or a form of a move that names
+            // no square, such as "ed"; it need not be legal
+  kPass,    // "--", "Z0" or "0000"
   kResult,  // "1-0", "0-1", "1/2-1/2" or "*"
   kOther,   // a move number, a glyph such as "+/-", "∞", "e.p.", "N" or "TN", or any other text
 };
@@ -105,12 +105,15 @@ class PgnReader {
   std::optional<Setup> start_;
 };
 
+// Says that the word just read is no legal move, and that the rest of its game is not read.
+void ReportIllegalMove(const PgnReader& reader);
+
 // The legal move that a word names, with or without a move number before it, or kNoMove.
 MoveWord ReadNextMove(SearchTree& tree, std::string_view text, int ply, Side side);
 
 // Whether a word that is no legal move is passed over as an annotation, not taken for a wrong
-// move: it names no square and is no castling, as "Kx" or "Bad". A pass where none may be made,
-// and the marks that end a game, stay what they are.
+// move: it names no square and is no castling, however spelt, as "Kx" or "Bad". A pass where none
+// may be made, and the marks that end a game, stay what they are.
 bool IsAnnotationWhenIllegal(std::string_view text);
 
 }  // namespace plovix

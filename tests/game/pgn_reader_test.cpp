@@ -52,6 +52,9 @@ TEST(PgnReader, FindsEveryMoveAndTheEndOfEveryGame) {
        "e4 e5 -- Nc6 Nf3 -- |"},
       {"1. e4 TN e5 2. Z0 RR D Ze4 2... Nc6 12.Z0 ed Nbd N5 Q Bx o-o Diagram exit end",
        "e4 e5 -- Ze4 Nc6 -- ed Nbd N5 Q Bx o-o exit end |"},
+      // The pass of UCI, and castling however it is spelt; zeros alone are a number.
+      {"0000 10.0000 10...0000 10000 1.0000+ e4", "-- -- -- e4 |"},
+      {"OO 9.0-O O-0-0+ 10.o-0!? OOO 00 000 O 0-0-0-0", "OO 0-O O-0-0+ o-0!? OOO |"},
   };
   for (const auto& [text, items] : cases) EXPECT_EQ(Items(text), items) << text;
 }
