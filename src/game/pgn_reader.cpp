@@ -167,22 +167,25 @@ struct Nesting {
 }  // namespace
 
 // A file without line feeds is not held whole: it is cut behind a tag, where that does no harm.
-PgnReader::PgnReader(File& file)
-    : source_([&file](std::string& line) { return file.ReadLine(line, "\"]"); }) {}
+PgnReader::PgnReader(File& file, TagStart tag_start)
+    : source_([&file](std::string& line) { return file.ReadLine(line, "\"]"); }),
+      tag_start_(tag_start) {}
 
 bool PgnReader::NextGame() {
   while (ReadPGN() != PgnItem::kEndOfGame) continue;
   tags_.clear();
+  result_mark_.clear();
   Token token = NextToken(Suggestions::kSkip);
   // A second Event tag opens another game: the first had neither moves nor a result.
   while (token == Token::kTag && !(tag_.name == "Event" && Tag("Event"))) {
-    StoreTag();
+    tags_[tag_.name] = tag_.value;
     token = NextToken(Suggestions::kSkip);
   }
   pending_ = token;
   const std::optional<std::string_view> fen = Tag("FEN");
   start_ = fen ? ParseFen(ReadParse(*fen), Report::kSilent) : StartPosition();
   in_game_ = has_tags() || token != Token::kEndOfInput;
+  if (in_game_) StoreTags();
   return in_game_;
 }
 
@@ -248,6 +251,7 @@ std::optional<PgnReader::Token> PgnReader::TakeMovetext() {
     case MovetextWord::kPass:
       break;
     case MovetextWord::kResult:
+      result_mark_ = word;
       return Token::kResult;
     case MovetextWord::kOther:
       return std::nullopt;
@@ -300,10 +304,14 @@ bool PgnReader::TakeSpan() {
   return suggests;
 }
 
-void PgnReader::StoreTag() {
-  const TagField* field = std::ranges::find(kTagFields, tag_.name, &TagField::name);
-  if (field != std::end(kTagFields)) *field->value = FittedTag(tag_.value);
-  tags_[tag_.name] = tag_.value;
+// Once the game is known to have begun, so that the end of the input leaves the last game's tags.
+void PgnReader::StoreTags() {
+  if (tag_start_ == TagStart::kInitial) ResetPgnTags();
+  for (const TagField& field : kTagFields) {
+    if (const std::optional<std::string_view> value = Tag(field.name)) {
+      *field.value = FittedTag(*value);
+    }
+  }
 }
 
 MovetextWord ReadMovetextWord(std::string_view word) {

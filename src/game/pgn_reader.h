@@ -39,13 +39,19 @@ enum class PgnItem {
 
 enum class Suggestions : bool { kSkip, kReport };
 
+// Whether the tags of pgn_tags.h begin each game at their initial values, so that a game has its
+// own tags only, or keep what the game in progress was given and take what each game adds.
+enum class TagStart : bool { kKeep, kInitial };
+
 class PgnReader {
  public:
   // Gives the next line, or false at the end. It is called only when that line is needed.
   using LineSource = std::function<bool(std::string& line)>;
 
-  explicit PgnReader(LineSource source) : source_(std::move(source)) {}
-  explicit PgnReader(File& file);
+  explicit PgnReader(LineSource source, TagStart tag_start = TagStart::kKeep)
+      : source_(std::move(source)), tag_start_(tag_start) {}
+  // A file holds whole games, each with its own tags.
+  explicit PgnReader(File& file, TagStart tag_start = TagStart::kInitial);
   PgnReader(const PgnReader&) = delete;
   PgnReader& operator=(const PgnReader&) = delete;
 
@@ -71,6 +77,9 @@ class PgnReader {
   bool has_tags() const { return !tags_.empty(); }
   std::optional<std::string_view> Tag(std::string_view name) const;
 
+  // The result that ended this game's moves, such as "1-0"; empty until it has been read.
+  const std::string& result_mark() const { return result_mark_; }
+
   // The position that this game starts from: its FEN tag's, or else the normal one. Nothing when
   // the FEN tag is refused.
   const std::optional<Setup>& start() const { return start_; }
@@ -88,9 +97,10 @@ class PgnReader {
   std::optional<Token> TakeMovetext();
   bool TakeTag();
   bool TakeSpan();
-  void StoreTag();
+  void StoreTags();
 
   LineSource source_;
+  TagStart tag_start_;
   std::string line_;
   std::string_view rest_;  // of line_
   int line_number_ = 0;
@@ -102,6 +112,7 @@ class PgnReader {
   int pgn_play_value_ = 0;
   TagPair tag_;  // just read
   std::map<std::string, std::string, std::less<>> tags_;
+  std::string result_mark_;
   std::optional<Setup> start_;
 };
 

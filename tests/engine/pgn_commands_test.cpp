@@ -1,8 +1,10 @@
+#include <map>
 #include <optional>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/books.h"
 #include "support/engine.h"
 
 namespace plovix::test {
@@ -191,6 +193,46 @@ TEST(PgnReaders, PlayPasses) {
                  "parsed 3 moves (1 games).\nfound 1 errors during parsing.\n", skipped}});
   EXPECT_THAT(checked.annotated, Not(HasSubstr("Qe5")));
   if (!HasPgnExtract()) GTEST_SKIP() << kWithoutPgnExtract;
+}
+
+// Each game of a file has its own tags and result, and nothing of the game before it. Typed moves,
+// and those that "reada" adds, keep the tags of the game in progress.
+TEST(PgnReaders, GiveEachGameOfAFileItsOwnTags) {
+  const ReadThreeWays read(
+      "[Event \"A\"] [Site \"s\"] [Round \"7\"] [White \"Alice\"] [Black \"Bob\"] "
+      "[Result \"1-0\"] 1. e4 e5 1-0\n[Event \"B\"]\n1. d4 d5 *\n");
+  const std::string untagged =
+      "[Round \"?\"]\n[White \"unknown\"]\n[WhiteElo \"\"]\n[Black \"Plovix 22.0 QV\"]\n"
+      "[BlackElo \"\"]\n[Result \"*\"]\n";
+  ExpectOutput(read.annotated,
+               {"",
+                {"[Round \"7\"]\n[White \"Alice\"]", "[Result \"1-0\"]", "       1-0 \n",
+                 "[Event \"B\"]\n[Site \"?\"]\n[Date \"????.??.??\"]\n" + untagged,
+                 "  1.      d4      d5\n\n       * \n"}});
+  // For want of a result, the second game counts as won by both sides.
+  const std::map<uint64_t, StoredMove> book = ReadBook(read.directory.Get("book.bin"));
+  EXPECT_EQ(book.at(KeyOfLine("e4")).status, 0x80000001);
+  EXPECT_EQ(book.at(KeyOfLine("d4")).status, 0xA0000001);
+  EXPECT_THAT(read.saved, HasSubstr("[White \"Alice\"]"));
+  EXPECT_THAT(read.saved, HasSubstr("\n1. e4 e5 1-0\n"));
+
+  read.directory.Put("b.pgn", "1. d4 d5 *\n");
+  read.directory.Put("marked.pgn", "1. d4 d5 0-1\n");
+  read.directory.Put("more.pgn", "2. Nf3 Nc6 *\n");
+  for (const Transcript& transcript : std::vector<Transcript>{
+           {"read g.pgn\nread b.pgn\nsavegame",
+            {"[Event \"?\"]\n[Site \"?\"]\n", "\"]\n" + untagged + "\n1. d4 d5 *\n"},
+            {"Alice", "1-0"}},
+           {"read g.pgn\nread marked.pgn\nsavegame", {"[Result \"0-1\"]\n\n1. d4 d5 0-1\n"}},
+           {"read g.pgn\nreada more.pgn\nsavegame",
+            {"[White \"Alice\"]", "[Result \"*\"]\n\n1. e4 e5 2. Nf3 Nc6 *\n"}},
+           {"pgn White Carl\nread\n[Black \"Dora\"] e4\nexit\nsavegame",
+            {"[White \"Carl \"]\n[WhiteElo \"\"]\n[Black \"Dora\"]", "\n1. e4 *\n"}},
+           {"pgn White Carl\nread b.pgn\nsavegame", {"[White \"unknown\"]"}, {"Carl"}},
+       }) {
+    SCOPED_TRACE(transcript.input);
+    ExpectOutput(RunEngine(read.directory, transcript.input), transcript);
+  }
 }
 
 TEST(SaveGame, IsValidPgnAndReadsBack) {

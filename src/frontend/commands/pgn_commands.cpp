@@ -54,10 +54,12 @@ void PlayGame(PgnReader& reader) {
     }
     if (reader.ReadPGN() != PgnItem::kMove) break;
   }
+  // A game without a Result tag may still say how it ended.
+  if (!reader.Tag("Result") && !reader.result_mark().empty()) pgn_result = reader.result_mark();
 }
 
-void ReadFirstGame(File& file) {
-  PgnReader reader(file);
+void ReadFirstGame(File& file, TagStart tag_start) {
+  PgnReader reader(file, tag_start);
   if (!NextGame(reader) || reader.ReadPGN() != PgnItem::kMove) return;
   PlayGame(reader);
   RecountMovesToControl();
@@ -104,10 +106,12 @@ CommandResult ReadGame(const CommandLine& line) {
     Write("file %s does not exist.\n", name.c_str());
     return kDone;
   }
-  if (line[0] != "reada") BeginGameAgain();
+  const bool appends = line[0] == "reada";
+  if (!appends) BeginGameAgain();
   ForgetExpectedLine();
   if (file) {
-    ReadFirstGame(file);
+    // The game that "reada" adds to keeps its tags.
+    ReadFirstGame(file, appends ? TagStart::kKeep : TagStart::kInitial);
   } else {
     Write("type \"exit\" to terminate.\n");
     ReadTypedMoves();
