@@ -113,7 +113,7 @@ GameParser::Outcome GameParser::ParseGame() {
       MakePassRoot(*tree_);
     } else if (move != kNoMove) {
       Record(move, side, BookMask(word.substr(text.size())) | result);
-    } else if (IsNumberOrResult(text) || IsAnnotationWhenIllegal(text)) {
+    } else if (IsAnnotationWhenIllegal(text)) {
       continue;
     } else {
       Print(kAlways, "ERROR!  move %d: %s is illegal (line %d)\n", move_number,

@@ -48,17 +48,37 @@ std::string_view Behind(std::string_view text, char c) {
   return at == std::string_view::npos ? std::string_view() : text.substr(at + 1);
 }
 
-bool CastlesWithZeros(std::string_view word) { return word.starts_with("0-0"); }
+// The pass that UCI writes.
+constexpr std::string_view kZeroPass = "0000";
 
+constexpr bool IsCircle(char c) { return c == 'O' || c == 'o' || c == '0'; }
+
+// Castling, or what can only be meant for it, such as "OO", "0-O" or "O-0-0": two or three circles
+// and the dashes between them, with a check mark or a glyph behind. A wrong one is a wrong move,
+// not an annotation, since passing over it would give the next moves to the wrong side.
+bool IsCastling(std::string_view word) {
+  const std::string_view marks = word.substr(0, word.find_first_of("+#!?"));
+  const auto circles = std::ranges::count_if(marks, IsCircle);
+  // Zeros alone are a number.
+  return !marks.empty() && IsCircle(marks[0]) &&
+         marks.find_first_not_of("Oo0-") == std::string_view::npos &&
+         (circles == 2 || circles == 3) && marks.find_first_not_of('0') != std::string_view::npos;
+}
+
+// The digits and dots in front. Castling written with zeros is no part of them, and neither is a
+// pass "0000" that the word begins with or a dot comes before.
 std::string_view WithoutMoveNumber(std::string_view word) {
-  while (!word.empty() && (IsDigit(word[0]) || word[0] == '.') && !CastlesWithZeros(word)) {
+  bool may_pass = true;
+  while (!word.empty() && (IsDigit(word[0]) || word[0] == '.') && !IsCastling(word) &&
+         !(may_pass && word == kZeroPass)) {
+    may_pass = word[0] == '.';
     word.remove_prefix(1);
   }
   return word;
 }
 
 bool CouldBeMove(std::string_view word) {
-  return !word.empty() && (IsLetter(word[0]) || CastlesWithZeros(word));
+  return !word.empty() && (IsLetter(word[0]) || IsCastling(word));
 }
 
 // Glyphs of letters. "N" for a novelty is also how the move parser reads a pawn that promotes to a
@@ -87,19 +107,17 @@ bool NamesSquare(std::string_view word) {
 // Readers stop at these, so they come to them as moves do.
 bool IsEndMark(std::string_view word) { return word == "exit" || word == "end"; }
 
-// A word that names a square is meant as a move, legal or not. One that names none is a move only
-// in a form that the move parser takes, such as castling or "ed"; otherwise it is an annotation,
-// such as "TN", "RR" or "D".
+// A word that names a square is meant as a move, legal or not, and so is castling. One that names
+// neither is a move only in a form that the move parser takes, such as "ed"; otherwise it is an
+// annotation, such as "TN", "RR" or "D".
 bool IsMoveWord(std::string_view word) {
   if (!BeginsLikeMove(word)) return false;
-  return NamesSquare(word) || IsMoveForm(word) || IsEndMark(word);
+  return NamesSquare(word) || IsCastling(word) || IsMoveForm(word) || IsEndMark(word);
 }
 
-// "--", and "Z0", which several programs write for a pass.
-bool IsPass(std::string_view word) { return word == kNullMoveText || word == "Z0"; }
-
-bool IsCastling(std::string_view word) {
-  return word.starts_with("O-O") || word.starts_with("o-o") || CastlesWithZeros(word);
+// "--", "Z0" and "0000", which several programs write for a pass.
+bool IsPass(std::string_view word) {
+  return word == kNullMoveText || word == "Z0" || word == kZeroPass;
 }
 
 int PlayValue(std::string_view behind_move) {
@@ -149,22 +167,25 @@ struct Nesting {
 }  // namespace
 
 // A file without line feeds is not held whole: it is cut behind a tag, where that does no harm.
-PgnReader::PgnReader(File& file)
-    : source_([&file](std::string& line) { return file.ReadLine(line, "\"]"); }) {}
+PgnReader::PgnReader(File& file, TagStart tag_start)
+    : source_([&file](std::string& line) { return file.ReadLine(line, "\"]"); }),
+      tag_start_(tag_start) {}
 
 bool PgnReader::NextGame() {
   while (ReadPGN() != PgnItem::kEndOfGame) continue;
   tags_.clear();
+  result_mark_.clear();
   Token token = NextToken(Suggestions::kSkip);
   // A second Event tag opens another game: the first had neither moves nor a result.
   while (token == Token::kTag && !(tag_.name == "Event" && Tag("Event"))) {
-    StoreTag();
+    tags_[tag_.name] = tag_.value;
     token = NextToken(Suggestions::kSkip);
   }
   pending_ = token;
   const std::optional<std::string_view> fen = Tag("FEN");
   start_ = fen ? ParseFen(ReadParse(*fen), Report::kSilent) : StartPosition();
   in_game_ = has_tags() || token != Token::kEndOfInput;
+  if (in_game_) StoreTags();
   return in_game_;
 }
 
@@ -230,6 +251,7 @@ std::optional<PgnReader::Token> PgnReader::TakeMovetext() {
     case MovetextWord::kPass:
       break;
     case MovetextWord::kResult:
+      result_mark_ = word;
       return Token::kResult;
     case MovetextWord::kOther:
       return std::nullopt;
@@ -282,10 +304,14 @@ bool PgnReader::TakeSpan() {
   return suggests;
 }
 
-void PgnReader::StoreTag() {
-  const TagField* field = std::ranges::find(kTagFields, tag_.name, &TagField::name);
-  if (field != std::end(kTagFields)) *field->value = FittedTag(tag_.value);
-  tags_[tag_.name] = tag_.value;
+// Once the game is known to have begun, so that the end of the input leaves the last game's tags.
+void PgnReader::StoreTags() {
+  if (tag_start_ == TagStart::kInitial) ResetPgnTags();
+  for (const TagField& field : kTagFields) {
+    if (const std::optional<std::string_view> value = Tag(field.name)) {
+      *field.value = FittedTag(*value);
+    }
+  }
 }
 
 MovetextWord ReadMovetextWord(std::string_view word) {
@@ -298,6 +324,11 @@ MovetextWord ReadMovetextWord(std::string_view word) {
 bool IsAnnotationWhenIllegal(std::string_view text) {
   const std::string_view move = WithoutMoveNumber(text);
   return !NamesSquare(move) && !IsCastling(move) && !IsPass(move) && !IsEndMark(move);
+}
+
+void ReportIllegalMove(const PgnReader& reader) {
+  Print(kAlways, "ERROR.  move %s is illegal, rest of game skipped (line %d)\n",
+        reader.text().c_str(), reader.line_number());
 }
 
 MoveWord ReadNextMove(SearchTree& tree, std::string_view text, int ply, Side side) {

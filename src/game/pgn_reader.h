@@ -21,9 +21,9 @@ namespace plovix {
 
 // What a word of movetext stands for. Whatever reads games reads their words this way.
 enum class MovetextWord {
-  kMove,    // a word that names a square, or a form of a move that names none, such as "O-O" or
-            // "ed"; it need not be legal
-  kPass,    // "--" or "Z0"
+  kMove,    // a word that names a square, castling however spelt, or a form of a move that names
+            // no square, such as "ed"; it need not be legal
+  kPass,    // "--", "Z0" or "0000"
   kResult,  // "1-0", "0-1", "1/2-1/2" or "*"
   kOther,   // a move number, a glyph such as "+/-", "∞", "e.p.", "N" or "TN", or any other text
 };
@@ -39,13 +39,19 @@ enum class PgnItem {
 
 enum class Suggestions : bool { kSkip, kReport };
 
+// Whether the tags of pgn_tags.h begin each game at their initial values, so that a game has its
+// own tags only, or keep what the game in progress was given and take what each game adds.
+enum class TagStart : bool { kKeep, kInitial };
+
 class PgnReader {
  public:
   // Gives the next line, or false at the end. It is called only when that line is needed.
   using LineSource = std::function<bool(std::string& line)>;
 
-  explicit PgnReader(LineSource source) : source_(std::move(source)) {}
-  explicit PgnReader(File& file);
+  explicit PgnReader(LineSource source, TagStart tag_start = TagStart::kKeep)
+      : source_(std::move(source)), tag_start_(tag_start) {}
+  // A file holds whole games, each with its own tags.
+  explicit PgnReader(File& file, TagStart tag_start = TagStart::kInitial);
   PgnReader(const PgnReader&) = delete;
   PgnReader& operator=(const PgnReader&) = delete;
 
@@ -71,6 +77,9 @@ class PgnReader {
   bool has_tags() const { return !tags_.empty(); }
   std::optional<std::string_view> Tag(std::string_view name) const;
 
+  // The result that ended this game's moves, such as "1-0"; empty until it has been read.
+  const std::string& result_mark() const { return result_mark_; }
+
   // The position that this game starts from: its FEN tag's, or else the normal one. Nothing when
   // the FEN tag is refused.
   const std::optional<Setup>& start() const { return start_; }
@@ -88,9 +97,10 @@ class PgnReader {
   std::optional<Token> TakeMovetext();
   bool TakeTag();
   bool TakeSpan();
-  void StoreTag();
+  void StoreTags();
 
   LineSource source_;
+  TagStart tag_start_;
   std::string line_;
   std::string_view rest_;  // of line_
   int line_number_ = 0;
@@ -102,15 +112,19 @@ class PgnReader {
   int pgn_play_value_ = 0;
   TagPair tag_;  // just read
   std::map<std::string, std::string, std::less<>> tags_;
+  std::string result_mark_;
   std::optional<Setup> start_;
 };
+
+// Says that the word just read is no legal move, and that the rest of its game is not read.
+void ReportIllegalMove(const PgnReader& reader);
 
 // The legal move that a word names, with or without a move number before it, or kNoMove.
 MoveWord ReadNextMove(SearchTree& tree, std::string_view text, int ply, Side side);
 
 // Whether a word that is no legal move is passed over as an annotation, not taken for a wrong
-// move: it names no square and is no castling, as "Kx" or "Bad". A pass where none may be made,
-// and the marks that end a game, stay what they are.
+// move: it names no square and is no castling, however spelt, as "Kx" or "Bad". A pass where none
+// may be made, and the marks that end a game, stay what they are.
 bool IsAnnotationWhenIllegal(std::string_view text);
 
 }  // namespace plovix

@@ -26,4 +26,15 @@ inline std::string pgn_black = EngineName();
 inline std::string pgn_black_elo;
 inline std::string pgn_result = "*";
 
+// Gives every tag the value above, that of a game of which nothing is known.
+inline void ResetPgnTags() {
+  pgn_event = pgn_site = pgn_round = "?";
+  pgn_date = "????.??.??";
+  pgn_white = "unknown";
+  pgn_white_elo.clear();
+  pgn_black = EngineName();
+  pgn_black_elo.clear();
+  pgn_result = "*";
+}
+
 }  // namespace plovix

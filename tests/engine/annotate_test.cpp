@@ -152,12 +152,13 @@ TEST(Annotate, ShowsEscapedCharactersAsThemselves) {
   }
 }
 
-TEST(Annotate, EscapesATypedTagAsSavegameDoes) {
+// The last game's tags stay for "savegame".
+TEST(Annotate, EscapesATagAsSavegameDoes) {
   const ScratchDirectory directory;
-  directory.Put("g.pgn", "1. e4 e5 *\n");
-  RunEngine(directory, "pgn White A \"B\"\nannotate g.pgn w 9 1 1\nsavegame s.pgn");
-  EXPECT_THAT(directory.Get("g.pgn.can"), HasSubstr("[White \"A \\\"B\\\" \"]\n"));
-  EXPECT_THAT(directory.Get("s.pgn"), HasSubstr("[White \"A \\\"B\\\" \"]\n"));
+  directory.Put("g.pgn", "[White \"A \\\"B\\\" \\\\\"]\n1. e4 e5 *\n");
+  RunEngine(directory, "pgn White C\nannotate g.pgn w 9 1 1\nsavegame s.pgn");
+  EXPECT_THAT(directory.Get("g.pgn.can"), HasSubstr("[White \"A \\\"B\\\" \\\\\"]\n"));
+  EXPECT_THAT(directory.Get("s.pgn"), HasSubstr("[White \"A \\\"B\\\" \\\\\"]\n"));
 }
 
 TEST(Annotate, ReportsWhatGoesWrong) {

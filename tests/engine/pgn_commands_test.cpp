@@ -1,8 +1,10 @@
+#include <map>
 #include <optional>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/books.h"
 #include "support/engine.h"
 
 namespace plovix::test {
@@ -135,20 +137,35 @@ TEST(PgnReaders, KeepMovesThatNameNoSquare) {
   EXPECT_EQ(brief.annotated, full.annotated);
 }
 
-// A word that names a square is meant as a move. Where it is no legal move, the book builder and
-// the annotator say so and give up the game, and "read" passes over it.
-TEST(PgnReaders, StopAtAWordThatNamesASquareAndIsNoMove) {
-  for (const std::string word : {"Ze4", "Nf3+", "Nf6"}) {
+// A word that names a square is meant as a move, and so is castling however it is spelt. Where it
+// is no legal move, each reader says so and gives up the rest of the game, which would go on from a
+// position that the game never reached.
+TEST(PgnReaders, StopAtAWordThatIsNoLegalMove) {
+  for (const std::string word : {"Ze4", "Nf3+", "Nf6", "O-O", "0-0", "OO", "0-O", "o-0-0"}) {
     SCOPED_TRACE(word);
-    const ReadThreeWays read("[Site \"S\"]\n1. e4 e5 2. " + word + " Nc6 *\n");
+    const ReadThreeWays read("[Site \"S\"]\n1. e4 e5\n2. " + word + " Nc6 3. Nf3 *\n");
+    const std::string skipped =
+        "ERROR.  move " + word + " is illegal, rest of game skipped (line 3)\n";
     EXPECT_EQ(read.position, "setboard rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq");
-    ExpectOutput(read.console, {"",
-                                {"ERROR!  move 2: " + word + " is illegal (line 2)\n",
-                                 "ERROR.  move " + word + " is illegal, rest of game skipped"}});
+    EXPECT_THAT(read.saved, HasSubstr("\n1. e4 e5 *\n"));
+    ExpectOutput(
+        read.console,
+        {"",
+         {"e4 e5 \n" + skipped + "NOTICE: ", "ERROR!  move 2: " + word + " is illegal (line 3)\n",
+          "parsed 2 moves (1 games).\nfound 1 errors during parsing.\n",
+          "Black(1): e5\n" + skipped}});
+    EXPECT_THAT(read.annotated, HasSubstr("  1.      e4      e5\n\n       * \n"));
   }
+
+  // "E5" names no square and is passed over, so Black would play White's moves.
+  const ReadThreeWays shifted("[Site \"S\"]\n1. e4 E5 2. Nf3 Nc6 3. Bb5 a6 *\n");
+  const std::string skipped = "ERROR.  move Nf3 is illegal, rest of game skipped (line 2)\n";
+  EXPECT_EQ(shifted.position, "setboard rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq");
+  ExpectOutput(shifted.console,
+               {"", {"e4 \n" + skipped, "ERROR!  move 1: Nf3 is illegal (line 2)\n", skipped}});
 }
 
-// The pass that "savegame" writes, and "Z0", which other programs write for one.
+// The pass that "savegame" writes, and "Z0" and "0000", which other programs write for one.
 TEST(PgnReaders, PlayPasses) {
   const ScratchDirectory directory;
   RunEngine(directory, "xboard\nforce\ne4\ne5\nNf3\nwhite\nforce\nBb5\na6\nsavegame g.pgn");
@@ -156,7 +173,7 @@ TEST(PgnReaders, PlayPasses) {
   const std::string moves = "1. e4 e5 2. Nf3 -- 3. Bb5 a6 *";
   const size_t pass = saved.find(moves);
   ASSERT_NE(pass, std::string::npos) << saved;
-  for (const char* spelling : {"--", "Z0", "2... Z0", "2...Z0"}) {
+  for (const char* spelling : {"--", "Z0", "2... Z0", "2...Z0", "0000", "2... 0000", "2...0000"}) {
     SCOPED_TRACE(spelling);
     const ReadThreeWays read(std::string(saved).replace(pass + moves.find("--"), 2, spelling));
     EXPECT_EQ(read.position, "setboard rnbqkbnr/1ppp1ppp/p7/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R w KQkq");
@@ -166,15 +183,56 @@ TEST(PgnReaders, PlayPasses) {
     read.ExpectOneSoundGame();
   }
 
-  // A side in check may not pass. "read" and the book go on without the pass; the annotator, which
-  // copies the game, ends it there.
-  const std::string check = "[Site \"S\"]\n1. e4 f5 2. Qh5+ ";
-  const ReadThreeWays checked(check + "-- g6 *\n");
-  const ReadThreeWays unchecked(check + "g6 *\n");
-  EXPECT_EQ(checked.position, unchecked.position);
-  EXPECT_EQ(checked.book, unchecked.book);
-  EXPECT_THAT(checked.annotated, Not(HasSubstr("g6")));
+  // A side in check may not pass: each reader ends the game there.
+  const ReadThreeWays checked("[Site \"S\"]\n1. e4 f5 2. Qh5+ -- 3. Qe5 *\n");
+  const std::string skipped = "ERROR.  move -- is illegal, rest of game skipped (line 2)\n";
+  EXPECT_EQ(checked.position, "setboard rnbqkbnr/ppppp1pp/8/5p1Q/4P3/8/PPPP1PPP/RNB1KBNR b KQkq");
+  ExpectOutput(checked.console,
+               {"",
+                {"e4 f5 Qh5+ \n" + skipped, "ERROR!  move 2: -- is illegal (line 2)\n",
+                 "parsed 3 moves (1 games).\nfound 1 errors during parsing.\n", skipped}});
+  EXPECT_THAT(checked.annotated, Not(HasSubstr("Qe5")));
   if (!HasPgnExtract()) GTEST_SKIP() << kWithoutPgnExtract;
+}
+
+// Each game of a file has its own tags and result, and nothing of the game before it. Typed moves,
+// and those that "reada" adds, keep the tags of the game in progress.
+TEST(PgnReaders, GiveEachGameOfAFileItsOwnTags) {
+  const ReadThreeWays read(
+      "[Event \"A\"] [Site \"s\"] [Round \"7\"] [White \"Alice\"] [Black \"Bob\"] "
+      "[Result \"1-0\"] 1. e4 e5 1-0\n[Event \"B\"]\n1. d4 d5 *\n");
+  const std::string untagged =
+      "[Round \"?\"]\n[White \"unknown\"]\n[WhiteElo \"\"]\n[Black \"Plovix 22.0 QV\"]\n"
+      "[BlackElo \"\"]\n[Result \"*\"]\n";
+  ExpectOutput(read.annotated,
+               {"",
+                {"[Round \"7\"]\n[White \"Alice\"]", "[Result \"1-0\"]", "       1-0 \n",
+                 "[Event \"B\"]\n[Site \"?\"]\n[Date \"????.??.??\"]\n" + untagged,
+                 "  1.      d4      d5\n\n       * \n"}});
+  // For want of a result, the second game counts as won by both sides.
+  const std::map<uint64_t, StoredMove> book = ReadBook(read.directory.Get("book.bin"));
+  EXPECT_EQ(book.at(KeyOfLine("e4")).status, 0x80000001);
+  EXPECT_EQ(book.at(KeyOfLine("d4")).status, 0xA0000001);
+  EXPECT_THAT(read.saved, HasSubstr("[White \"Alice\"]"));
+  EXPECT_THAT(read.saved, HasSubstr("\n1. e4 e5 1-0\n"));
+
+  read.directory.Put("b.pgn", "1. d4 d5 *\n");
+  read.directory.Put("marked.pgn", "1. d4 d5 0-1\n");
+  read.directory.Put("more.pgn", "2. Nf3 Nc6 *\n");
+  for (const Transcript& transcript : std::vector<Transcript>{
+           {"read g.pgn\nread b.pgn\nsavegame",
+            {"[Event \"?\"]\n[Site \"?\"]\n", "\"]\n" + untagged + "\n1. d4 d5 *\n"},
+            {"Alice", "1-0"}},
+           {"read g.pgn\nread marked.pgn\nsavegame", {"[Result \"0-1\"]\n\n1. d4 d5 0-1\n"}},
+           {"read g.pgn\nreada more.pgn\nsavegame",
+            {"[White \"Alice\"]", "[Result \"*\"]\n\n1. e4 e5 2. Nf3 Nc6 *\n"}},
+           {"pgn White Carl\nread\n[Black \"Dora\"] e4\nexit\nsavegame",
+            {"[White \"Carl \"]\n[WhiteElo \"\"]\n[Black \"Dora\"]", "\n1. e4 *\n"}},
+           {"pgn White Carl\nread b.pgn\nsavegame", {"[White \"unknown\"]"}, {"Carl"}},
+       }) {
+    SCOPED_TRACE(transcript.input);
+    ExpectOutput(RunEngine(read.directory, transcript.input), transcript);
+  }
 }
 
 TEST(SaveGame, IsValidPgnAndReadsBack) {

@@ -1,5 +1,7 @@
 #include "game/pgn_reader.h"
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "game/pgn_tags.h"
@@ -52,6 +54,9 @@ TEST(PgnReader, FindsEveryMoveAndTheEndOfEveryGame) {
        "e4 e5 -- Nc6 Nf3 -- |"},
       {"1. e4 TN e5 2. Z0 RR D Ze4 2... Nc6 12.Z0 ed Nbd N5 Q Bx o-o Diagram exit end",
        "e4 e5 -- Ze4 Nc6 -- ed Nbd N5 Q Bx o-o exit end |"},
+      // The pass of UCI, and castling however it is spelt; zeros alone are a number.
+      {"0000 10.0000 10...0000 10000 1.0000+ e4", "-- -- -- e4 |"},
+      {"OO 9.0-O O-0-0+ 10.o-0!? OOO 00 000 O 0-0-0-0", "OO 0-O O-0-0+ o-0!? OOO |"},
   };
   for (const auto& [text, items] : cases) EXPECT_EQ(Items(text), items) << text;
 }
@@ -91,6 +96,31 @@ TEST(PgnReader, MatchesWholeTagNames) {
   EXPECT_EQ(pgn_white_elo, "2000");
   EXPECT_EQ(pgn_site, std::string(kMaxTagLength, 'x'));
   EXPECT_EQ(pgn->line_number(), 7);
+}
+
+// A game of a file has the tags that it brings, and those of no game before it; typed moves add to
+// the game in progress, whose tags were set by hand.
+TEST(PgnReader, StartsEachGameOfAFileFromTheInitialTags) {
+  Pgn pgn("[White \"A\"]\n[Black \"B\"]\n[Result \"1-0\"]\ne4 1-0\n[Event \"E\"]\nd4 d5\n");
+  ASSERT_TRUE(pgn->NextGame());
+  EXPECT_EQ(pgn_white + pgn_black + pgn_result, "AB1-0");
+  EXPECT_EQ(pgn->result_mark(), "");
+  while (pgn->ReadPGN() != PgnItem::kEndOfGame) continue;
+  EXPECT_EQ(pgn->result_mark(), "1-0");
+  ASSERT_TRUE(pgn->NextGame());
+  EXPECT_EQ(pgn_event + pgn_white + pgn_black + pgn_result, "Eunknown" + EngineName() + "*");
+  EXPECT_EQ(pgn->result_mark(), "");
+  EXPECT_FALSE(pgn->NextGame());
+  EXPECT_EQ(pgn_event, "E");
+
+  pgn_white = "typed";
+  bool given = false;
+  PgnReader typed([&](std::string& line) {
+    line = "[Black \"C\"] e4";
+    return !std::exchange(given, true);
+  });
+  ASSERT_TRUE(typed.NextGame());
+  EXPECT_EQ(pgn_white + pgn_black, "typedC");
 }
 
 TEST(PgnReader, AFenTagHoldsForItsOwnGameAlone) {

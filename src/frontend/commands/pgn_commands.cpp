@@ -12,6 +12,7 @@
 #include "game/pgn_writer.h"
 #include "plovix/game_state.h"
 #include "plovix/shared_data.h"
+#include "position/attacks.h"
 
 namespace plovix {
 namespace {
@@ -33,16 +34,34 @@ std::string PlayWord(const std::string& word) {
   return ReadHistory(PliesPlayed() - 1);
 }
 
-void ReadFirstGame(File& file) {
+// Plays the moves up to the game's end, or up to the first that is not legal: whatever follows a
+// wrong move is played from a position that the game never reached.
+void PlayGame(PgnReader& reader) {
   constexpr int kMovesPerLine = 8;
-  PgnReader reader(file);
-  if (!NextGame(reader) || reader.ReadPGN() != PgnItem::kMove) return;
+  bool line_open = false;
   while (reader.text() != "exit") {
     const bool ends_line = wtm == kBlack && shared_data.move_number % kMovesPerLine == 0;
-    const std::string played = PlayWord(reader.text());
-    if (!played.empty()) Write("%s %s", played.c_str(), ends_line ? "\n" : "");
+    // A side in check may not pass.
+    const bool may_play = !reader.passes() || !InCheck(root_tree.pos, wtm);
+    const std::string played = may_play ? PlayWord(reader.text()) : "";
+    if (!played.empty()) {
+      Write("%s %s", played.c_str(), ends_line ? "\n" : "");
+      line_open = !ends_line;
+    } else if (!IsAnnotationWhenIllegal(reader.text())) {
+      if (line_open) Write("\n");
+      ReportIllegalMove(reader);
+      return;
+    }
     if (reader.ReadPGN() != PgnItem::kMove) break;
   }
+  // A game without a Result tag may still say how it ended.
+  if (!reader.Tag("Result") && !reader.result_mark().empty()) pgn_result = reader.result_mark();
+}
+
+void ReadFirstGame(File& file, TagStart tag_start) {
+  PgnReader reader(file, tag_start);
+  if (!NextGame(reader) || reader.ReadPGN() != PgnItem::kMove) return;
+  PlayGame(reader);
   RecountMovesToControl();
   Write("\n");
 }
@@ -90,10 +109,12 @@ CommandResult ReadGame(const CommandLine& line) {
     Write("file %s does not exist.\n", name.c_str());
     return kDone;
   }
-  if (line[0] != "reada") BeginGameAgain();
+  const bool appends = line[0] == "reada";
+  if (!appends) BeginGameAgain();
   ForgetExpectedLine();
   if (file) {
-    ReadFirstGame(file);
+    // The game that "reada" adds to keeps its tags.
+    ReadFirstGame(file, appends ? TagStart::kKeep : TagStart::kInitial);
   } else {
     Write("type \"exit\" to terminate.\n");
     ReadTypedMoves();

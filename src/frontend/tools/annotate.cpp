@@ -100,8 +100,7 @@ struct Annotator {
         continue;
       }
       if (move == kNoMove && !passes) {
-        Print(kAlways, "ERROR.  move %s is illegal, rest of game skipped (line %d)\n",
-              reader.text().c_str(), reader.line_number());
+        ReportIllegalMove(reader);
         return;
       }
       const std::string text =
