@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -289,10 +288,14 @@ TEST(FilesFromOutside, NeitherHangNorWriteThroughLinksNorTakeOverTheConsole) {
     ExpectOutput(output, {test.typed, test.expected, test.forbidden});
     EXPECT_EQ(directory.Get("victim.txt"), "victim\n") << test.typed;
     for (const std::string& mine : test.user_files) EXPECT_TRUE(directory.Has(mine)) << mine;
-    const std::regex own_files("(log|game)\\.[0-9]{3}");
+    const auto is_own_file = [](const std::string& name) {
+      const std::string number = name.substr(std::min(name.find('.'), name.size()));
+      return (name.starts_with("log.") || name.starts_with("game.")) && number.size() == 4 &&
+             std::ranges::all_of(number.substr(1), [](char c) { return c >= '0' && c <= '9'; });
+    };
     for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {
       const std::string name = entry.path().filename();
-      const bool allowed = planted.contains(name) || std::regex_match(name, own_files) ||
+      const bool allowed = planted.contains(name) || is_own_file(name) ||
                            std::ranges::count(test.user_files, name) != 0;
       EXPECT_TRUE(allowed) << name << " after: " << test.typed;
     }
