@@ -308,7 +308,8 @@ TEST(FilesFromOutside, AreReadInBoundedMemory) {
   constexpr uint64_t kMostMemory = uint64_t{96} << 20;
   for (const char* command : {"read /dev/zero", "input /dev/zero", "test /dev/zero"}) {
     const ScratchDirectory directory;
-    Engine engine(directory);
+    // The address sanitizer would keep what is freed for a while, and count it.
+    Engine engine(directory, {.environment = {"ASAN_OPTIONS=quarantine_size_mb=0"}});
     engine.Send(command);
     const std::string proc = "/proc/" + std::to_string(engine.pid());
     uint64_t read = 0;
