@@ -164,27 +164,95 @@ TEST(TradedFiles, LeaveWhatIsTypedDuringTheirSearchesAlone) {
   engine.Finish();
 }
 
+enum class Kind {
+  kText,
+  kLink,      // a symbolic link to `content`
+  kHardLink,  // another name of the file `content`
+  kPipe,
+  kSparse,  // a file of `content` bytes that takes no room on the disk
+};
+
+struct Plant {
+  std::string name;
+  Kind kind = Kind::kText;
+  std::string content = {};  // the text, where the link leads, or the size
+};
+
+struct PlantedCase {
+  std::vector<Plant> plants;
+  std::string typed;
+  std::vector<std::string> expected;         // in this order
+  std::vector<std::string> forbidden = {};   // anywhere in the output
+  std::vector<std::string> user_files = {};  // what the user's own lines write
+};
+
+void PlantAll(const ScratchDirectory& directory, const std::vector<Plant>& plants) {
+  for (const Plant& plant : plants) {
+    const std::string path =
+        directory.Put(plant.name, plant.kind == Kind::kText ? plant.content : "");
+    switch (plant.kind) {
+      case Kind::kText:
+        break;
+      case Kind::kLink:
+        std::filesystem::remove(path);
+        std::filesystem::create_symlink(plant.content, path);
+        break;
+      case Kind::kHardLink:
+        std::filesystem::remove(path);
+        std::filesystem::create_hard_link(directory.PathOf(plant.content), path);
+        break;
+      case Kind::kPipe:
+        std::filesystem::remove(path);
+        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        break;
+      case Kind::kSparse:
+        std::filesystem::resize_file(path, std::stoull(plant.content));
+        break;
+    }
+  }
+}
+
+// Each case runs in a directory of its own beside a victim.txt. It and every planted text must stay
+// as they were, and the directory then holds only what was planted, the engine's own new log and
+// game files, and what the user's own lines write.
+void ExpectPlantsLeaveTheUserAlone(const std::vector<PlantedCase>& cases) {
+  for (const PlantedCase& test : cases) {
+    const ScratchDirectory directory;
+    std::set<std::string> planted = {"victim.txt"};
+    directory.Put("victim.txt", "victim\n");
+    for (const Plant& plant : test.plants)
+      planted.insert(plant.name.substr(0, plant.name.find('/')));
+    PlantAll(directory, test.plants);
+    const std::string output = RunEngine(directory, test.typed);
+    ExpectOutput(output, {test.typed, test.expected, test.forbidden});
+    EXPECT_EQ(directory.Get("victim.txt"), "victim\n") << test.typed;
+    for (const Plant& plant : test.plants) {
+      if (plant.kind != Kind::kText) continue;
+      EXPECT_EQ(directory.Get(plant.name), plant.content) << plant.name << " after: " << test.typed;
+    }
+    for (const std::string& mine : test.user_files) EXPECT_TRUE(directory.Has(mine)) << mine;
+    const auto is_own_file = [](const std::string& name) {
+      const std::string number = name.substr(std::min(name.find('.'), name.size()));
+      return (name.starts_with("log.") || name.starts_with("game.")) && number.size() == 4 &&
+             std::ranges::all_of(number.substr(1), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {
+      const std::string name = entry.path().filename();
+      const bool allowed = planted.contains(name) || is_own_file(name) ||
+                           std::ranges::count(test.user_files, name) != 0;
+      EXPECT_TRUE(allowed) << name << " after: " << test.typed;
+    }
+  }
+}
+
 // What lies in the working directory may have come out of an archive, suites and personalities
 // with it. Whatever it holds, the program comes to an end, writes nothing but its own new log and
 // game files, and leaves the console, and the user's own command files, to the user.
 TEST(FilesFromOutside, NeitherHangNorWriteThroughLinksNorTakeOverTheConsole) {
-  enum class Kind { kText, kLink, kPipe };
-  struct Plant {
-    std::string name;
-    Kind kind = Kind::kText;
-    std::string content = {};  // the text, or where the link leads
-  };
-  struct Case {
-    std::vector<Plant> plants;
-    std::string typed;
-    std::vector<std::string> expected;         // in this order
-    std::vector<std::string> forbidden = {};   // anywhere in the output
-    std::vector<std::string> user_files = {};  // what the user's own lines write
-  };
   const std::string writing = ", which the engine is writing\n";
   const std::string irregular = "ERROR.  suites and personalities may read only regular files: ";
   const std::string suite = "title planted\n";
-  const Case kCases[] = {
+  ExpectPlantsLeaveTheUserAlone({
       // A number whose files are there in any form, a dangling link included, is taken.
       {{{"game.001", Kind::kLink, "victim.txt"}, {"log.002", Kind::kLink, "made.txt"}},
        "sd 7",
@@ -268,38 +336,7 @@ TEST(FilesFromOutside, NeitherHangNorWriteThroughLinksNorTakeOverTheConsole) {
         {"sort.1", Kind::kLink, "victim.txt"}},
        "annotate games.pgn w 1 1 1\nbook create games.pgn 10",
        {"unable to open games.pgn.can for output", "unable to open sort output file"}},
-  };
-  for (const Case& test : kCases) {
-    const ScratchDirectory directory;
-    std::set<std::string> planted = {"victim.txt"};
-    directory.Put("victim.txt", "victim\n");
-    for (const Plant& plant : test.plants) {
-      planted.insert(plant.name.substr(0, plant.name.find('/')));
-      const std::string path = plant.kind == Kind::kText ? directory.Put(plant.name, plant.content)
-                                                         : directory.Put(plant.name, "");
-      if (plant.kind == Kind::kText) continue;
-      std::filesystem::remove(path);
-      if (plant.kind == Kind::kLink) std::filesystem::create_symlink(plant.content, path);
-      if (plant.kind == Kind::kPipe) {
-        ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-      }
-    }
-    const std::string output = RunEngine(directory, test.typed);
-    ExpectOutput(output, {test.typed, test.expected, test.forbidden});
-    EXPECT_EQ(directory.Get("victim.txt"), "victim\n") << test.typed;
-    for (const std::string& mine : test.user_files) EXPECT_TRUE(directory.Has(mine)) << mine;
-    const auto is_own_file = [](const std::string& name) {
-      const std::string number = name.substr(std::min(name.find('.'), name.size()));
-      return (name.starts_with("log.") || name.starts_with("game.")) && number.size() == 4 &&
-             std::ranges::all_of(number.substr(1), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    for (const auto& entry : std::filesystem::directory_iterator(directory.path())) {
-      const std::string name = entry.path().filename();
-      const bool allowed = planted.contains(name) || is_own_file(name) ||
-                           std::ranges::count(test.user_files, name) != 0;
-      EXPECT_TRUE(allowed) << name << " after: " << test.typed;
-    }
-  }
+  });
 }
 
 // A line of a file is kept in bounded memory, however long it is: an endless file is read on.
