@@ -12,8 +12,7 @@ all:
 
 # The engine keeps its logs, books and games in run/.
 run: all
-	@mkdir -p run
-	@cp -R data/. run/
+	@scripts/lay-out-run run
 	@cd run && ../build/$(PRESET)/plovix
 
 test:

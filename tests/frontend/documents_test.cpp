@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -34,6 +36,24 @@ TEST(Documents, EveryHelpTopicFitsOnOnePage) {
     EXPECT_LT(CountOf(topic, "\n") - CountOf("\n" + topic, "\n<"), 23) << topic;
     start = end + std::string_view("<end>\n").size();
   }
+}
+
+// What `make run` lays out: the help file is brought up to date, and what the user edited stays.
+TEST(RunDirectory, KeepsWhatTheUserEdited) {
+  const ScratchDirectory run;
+  run.Put("plovix.rc", "mt 1\n");
+  run.Put("plovix.hlp", "old help\n");
+  run.Put("book.bin", "a book");
+  const std::string command = PLOVIX_SOURCE_DIR "/scripts/lay-out-run " + run.path();
+  for (int time = 0; time < 2; ++time) ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(run.Get("plovix.rc"), "mt 1\n");
+  EXPECT_EQ(run.Get("book.bin"), "a book");
+  EXPECT_EQ(run.Get("plovix.hlp"), FileContent(PLOVIX_SOURCE_DIR "/data/plovix.hlp"));
+  EXPECT_EQ(run.Get("bitmaps/bbb.gif"), FileContent(PLOVIX_SOURCE_DIR "/data/bitmaps/bbb.gif"));
+
+  const ScratchDirectory fresh;
+  ASSERT_EQ(std::system((PLOVIX_SOURCE_DIR "/scripts/lay-out-run " + fresh.path()).c_str()), 0);
+  EXPECT_EQ(fresh.Get("plovix.rc"), FileContent(PLOVIX_SOURCE_DIR "/data/plovix.rc"));
 }
 
 }  // namespace
