@@ -236,11 +236,12 @@ void ShowTotals(const BuildOrder& order, const Totals& totals, int centiseconds)
 }
 
 bool WriteBookFile(const BuildOrder& order, File& pgn, Totals& totals) {
-  ReplacementFile output(order.book_path);
-  if (!output) {
+  OutputFile output;
+  const OpenResult made = OpenToWrite(order.book_path, Naming::kMadeUp, Writing::kWhole, output);
+  if (made == OpenResult::kFailed) {
     Print(kAlways, "ERROR!  unable to open %s for write.\n", order.book_path.c_str());
-    return false;
   }
+  if (made != OpenResult::kOpened) return false;
   SortedRuns runs(order.run_length);
   GameParser(pgn, order.max_ply, runs, totals).ParseGames();
   if (std::ferror(pgn.get()) != 0) return Refuse("ERROR!  unable to read the PGN file.\n");

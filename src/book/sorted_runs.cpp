@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "console/format.h"
+#include "console/input.h"
 #include "console/print.h"
 
 namespace plovix {
@@ -46,12 +47,14 @@ void SortedRuns::BookSort() {
     return;
   }
   // The claim keeps out another build in the same directory.
-  bool in_use = false;
-  File file = File::Claim(RunName(count()), in_use);
-  if (!file) {
-    Fail("ERROR.  unable to open sort output file\n");
+  OutputFile output;
+  const OpenResult made = OpenToWrite(RunName(count()), Naming::kMadeUp, Writing::kClaimed, output);
+  if (made == OpenResult::kFailed) Fail("ERROR.  unable to open sort output file\n");
+  if (made != OpenResult::kOpened) {
+    failed_ = true;  // and said so
     return;
   }
+  File& file = output.file();
   std::sort(buffer_, buffer_ + buffered_, BookUpCompare);
   std::fwrite(buffer_, sizeof(BookSortRecord), buffered_, file.get());
   if (!file.Flush()) Fail(kDiskFullMessage);

@@ -1,6 +1,8 @@
 #include "console/input.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,10 +35,10 @@ int files_of_the_user = 0;
 
 std::vector<const File*> files_being_written;
 
-bool IsBeingWritten(const File& file) {
-  return std::ranges::any_of(files_being_written, [&](const File* written) {
-    return *written && written->Identity() == file.Identity();
-  });
+bool IsBeingWritten(std::optional<FileIdentity> identity) {
+  return identity && std::ranges::any_of(files_being_written, [&](const File* written) {
+           return *written && written->Identity() == *identity;
+         });
 }
 
 InputStream& CurrentStream() {
@@ -134,7 +136,7 @@ OpenResult OpenToRead(const std::string& path, Origin origin, File& file) {
   if (origin == Origin::kTraded && file.Identity() == StandardInputIdentity()) {
     Print(kAlways, "ERROR.  suites and personalities may not read standard input: %s\n",
           path.c_str());
-  } else if (IsBeingWritten(file)) {
+  } else if (IsBeingWritten(file.Identity())) {
     Print(kAlways, "ERROR.  no command may read %s, which the engine is writing\n", path.c_str());
   } else {
     return OpenResult::kOpened;
@@ -143,7 +145,25 @@ OpenResult OpenToRead(const std::string& path, Origin origin, File& file) {
   return OpenResult::kRefused;
 }
 
-void KeepFromReaders(std::initializer_list<const File*> files) { files_being_written = files; }
+OpenResult OpenToWrite(const std::string& path, Naming naming, Writing writing, OutputFile& file) {
+  if (IsBeingWritten(IdentityOf(path))) {
+    Print(kAlways, "ERROR.  no command may write %s, which the engine is writing\n", path.c_str());
+    return OpenResult::kRefused;
+  }
+  file = OutputFile(path, naming, writing);
+  return file ? OpenResult::kOpened : OpenResult::kFailed;
+}
+
+OpenResult WriteFile(const std::string& path, Naming naming, Writing writing,
+                     std::string_view text) {
+  OutputFile file;
+  const OpenResult opened = OpenToWrite(path, naming, writing, file);
+  if (opened != OpenResult::kOpened) return opened;
+  file.file().Write(text);
+  return file.Commit() ? OpenResult::kOpened : OpenResult::kFailed;
+}
+
+void KeepFromCommands(std::initializer_list<const File*> files) { files_being_written = files; }
 
 OpenResult OpenCommandFile(const std::string& path, Origin origin) {
   File file;

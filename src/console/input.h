@@ -44,6 +44,7 @@ enum class OpenResult {
   kOpened,
   kMissing,
   kAlreadyOpen,
+  kFailed,   // not to be made or written
   kRefused,  // and said so in one line
 };
 
@@ -53,9 +54,18 @@ enum class OpenResult {
 // would never come to the end of it.
 OpenResult OpenToRead(const std::string& path, Origin origin, File& file);
 
+// The one way in which a command, or a tool, opens a file to write. No line writes the log or the
+// game file that the engine is writing, however the name leads there: the history is what "reset",
+// "undo" and the annotator replay.
+OpenResult OpenToWrite(const std::string& path, Naming naming, Writing writing, OutputFile& file);
+
+// All of the text, through OpenToWrite. kOpened once it is in the file.
+OpenResult WriteFile(const std::string& path, Naming naming, Writing writing,
+                     std::string_view text);
+
 // The files that the engine writes as it goes, its log and the game's history. They are looked at
-// whenever a file is opened to read, as both are made anew with every game.
-void KeepFromReaders(std::initializer_list<const File*> files);
+// whenever a file is opened to read or to write, as both are made anew with every game.
+void KeepFromCommands(std::initializer_list<const File*> files);
 
 // The following lines come from this file, until it ends or ReadClear drops it. They come from
 // where the line that opened it came from.

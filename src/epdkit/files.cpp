@@ -1,5 +1,6 @@
 #include "epdkit/files.h"
 
+#include "console/input.h"
 #include "epdkit/moves.h"
 #include "platform/clock.h"
 #include "platform/file.h"
@@ -48,14 +49,21 @@ FileResult ForEachRecord(File input, const RecordAction& action) {
 
 FileResult RewriteRecords(File input, const std::string& to, const RecordAction& action) {
   if (IdentityOf(to) == input.Identity()) return FileResult::kSameFile;
-  File output = File::Open(to, "w");
-  if (!output) return FileResult::kNoOutput;
+  OutputFile output;
+  switch (OpenToWrite(to, Naming::kTyped, Writing::kAsItGoes, output)) {
+    case OpenResult::kOpened:
+      break;
+    case OpenResult::kFailed:
+      return FileResult::kNoOutput;
+    default:
+      return FileResult::kFailed;  // and the refusal has been said
+  }
   const FileResult result = ReadRecords(input, [&](EpdRecord& record) {
     if (!action(record)) return false;
-    output.Write(EPDEncode(record) + '\n');
-    return output.Flush();
+    output.file().Write(EPDEncode(record) + '\n');
+    return output.file().Flush();
   });
-  return output.Close() ? result : FileResult::kFailed;
+  return output.Commit() ? result : FileResult::kFailed;
 }
 
 std::optional<EpdRecord> RecordOnLine(File input, int line_number) {

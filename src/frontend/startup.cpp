@@ -83,7 +83,7 @@ void Initialize() {
   BeginGame();
   EGInit();
   OpenBookFiles();
-  KeepFromReaders({&log_file, &history_file});
+  KeepFromCommands({&log_file, &history_file});
   OpenGameFiles();
   if (!ResizeHashTable(kDefaultHashBuckets) || !ResizePawnHashTable(kDefaultPawnHashEntries) ||
       !ThreadMalloc(0)) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <utility>
 
 namespace plovix {
 namespace {
@@ -32,16 +33,54 @@ bool IsDirectory(int descriptor) {
   return fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+// A regular file that has no other name, which nobody else is writing under one.
+bool IsPlainFile(int descriptor) {
+  struct stat status {};
+  return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1;
+}
+
+// Whether the name holds something that a new file may not replace: a directory, or a file that
+// its owner has kept from being written.
+bool IsProtected(const std::string& path) {
+  struct stat status {};
+  if (lstat(path.c_str(), &status) != 0) return false;
+  return S_ISDIR(status.st_mode) || (S_ISREG(status.st_mode) && access(path.c_str(), W_OK) != 0);
+}
+
+// Whatever holds the name gives way to a new, empty file. Only the name goes: a link's target, the
+// file of a hard link's other name and a pipe's reader keep what they have. O_EXCL follows no link,
+// so one planted in the meantime makes it fail.
+int OpenAfresh(const std::string& path) {
+  if (IsProtected(path)) return -1;
+  if (unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
+  return open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+}
+
+// The plain file of that name, or a new one in place of whatever else is there.
+int OpenPlainOrAfresh(const std::string& path, int flags) {
+  // Opened without waiting, as a pipe would make us wait for a reader, and only then looked at.
+  const int descriptor = open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor >= 0 && IsPlainFile(descriptor)) {
+    fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    return descriptor;
+  }
+  if (descriptor >= 0) close(descriptor);
+  const bool planted = descriptor >= 0 || errno == ELOOP || errno == ENXIO || errno == ENOENT;
+  return planted ? OpenAfresh(path) : -1;
+}
+
+// Holds the file against another copy of the engine that claims it, until it is closed.
+int Claimed(int descriptor) {
+  if (descriptor < 0) return descriptor;
+  if (flock(descriptor, LOCK_EX | LOCK_NB) == 0 && ftruncate(descriptor, 0) == 0) return descriptor;
+  close(descriptor);
+  return -1;
+}
+
 }  // namespace
 
 File File::Open(const std::string& path, const char* mode) {
   File file(std::fopen(path.c_str(), (std::string(mode) + "e").c_str()));
-  if (file && IsDirectory(fileno(file.get()))) return {};
-  return file;
-}
-
-File File::OpenNoLink(const std::string& path, const char* mode) {
-  File file = Adopt(open(path.c_str(), OpenFlags(mode) | O_NOFOLLOW, kNewFileMode), mode);
   if (file && IsDirectory(fileno(file.get()))) return {};
   return file;
 }
@@ -70,14 +109,6 @@ File File::OpenRegular(const std::string& path, const char* mode, bool& not_regu
 File File::Adopt(int descriptor, const char* mode) {
   File file(descriptor < 0 ? nullptr : fdopen(descriptor, mode));
   if (!file && descriptor >= 0) close(descriptor);
-  return file;
-}
-
-File File::Claim(const std::string& path, bool& in_use) {
-  File file =
-      Adopt(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, kNewFileMode), "r+");
-  in_use = file && flock(fileno(file.get()), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-  if (!file || in_use || ftruncate(fileno(file.get()), 0) != 0) return {};
   return file;
 }
 
@@ -134,37 +165,70 @@ bool File::Close() {
   return std::fclose(stream_.release()) == 0 && intact;
 }
 
-ReplacementFile::ReplacementFile(const std::string& path) : path_(path) {
+OutputFile::OutputFile(const std::string& path, Naming naming, Writing writing) : path_(path) {
+  const bool made_up = naming == Naming::kMadeUp;
+  switch (writing) {
+    case Writing::kWhole:
+      OpenWhole(naming);
+      break;
+    case Writing::kAsItGoes:
+      file_ = made_up ? File::Adopt(OpenAfresh(path), "w+") : File::Open(path, "w");
+      break;
+    case Writing::kAppend:
+      file_ = made_up ? File::Adopt(OpenPlainOrAfresh(path, O_WRONLY | O_APPEND), "a")
+                      : File::Open(path, "a");
+      break;
+    case Writing::kClaimed:
+      file_ = File::Adopt(Claimed(OpenPlainOrAfresh(path, O_RDWR)), "r+");
+      break;
+  }
+}
+
+void OutputFile::OpenWhole(Naming naming) {
   struct stat status {};
-  const bool exists = stat(path.c_str(), &status) == 0;
-  if (exists && !S_ISREG(status.st_mode)) {
+  const bool exists = (naming == Naming::kTyped ? stat : lstat)(path_.c_str(), &status) == 0;
+  if (naming == Naming::kTyped && exists && !S_ISREG(status.st_mode)) {
     // A pipe that nobody reads is not waited for.
-    const int descriptor = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    const int descriptor = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor >= 0) fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     file_ = File::Adopt(descriptor, "w");
     return;
   }
-  if (exists) {
-    // The file behind a symbolic link is replaced, not the link; a protected one is not.
+  if (naming == Naming::kTyped && exists) {
+    // The file behind a symbolic link is replaced, not the link.
     std::error_code error;
-    path_ = std::filesystem::canonical(path, error).string();
-    if (error || access(path_.c_str(), W_OK) != 0) return;
+    path_ = std::filesystem::canonical(path_, error).string();
+    if (error) return;
   }
-  if (path_.empty()) return;
+  if (IsProtected(path_)) return;
   const std::string temporary = path_ + "." + std::to_string(getpid()) + ".tmp";
   unlink(temporary.c_str());
   file_ = File::Adopt(open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode),
                       "r+");
   if (!file_) return;
   temporary_path_ = temporary;
-  if (exists) fchmod(fileno(file_.get()), status.st_mode & ACCESSPERMS);
+  if (exists && S_ISREG(status.st_mode)) fchmod(fileno(file_.get()), status.st_mode & ACCESSPERMS);
 }
 
-ReplacementFile::~ReplacementFile() {
+OutputFile::~OutputFile() {
   if (!temporary_path_.empty()) unlink(temporary_path_.c_str());
 }
 
-bool ReplacementFile::Commit() {
+OutputFile::OutputFile(OutputFile&& other) noexcept
+    : path_(std::move(other.path_)),
+      temporary_path_(std::exchange(other.temporary_path_, {})),
+      file_(std::move(other.file_)) {}
+
+OutputFile& OutputFile::operator=(OutputFile&& other) noexcept {
+  if (this == &other) return *this;
+  if (!temporary_path_.empty()) unlink(temporary_path_.c_str());
+  path_ = std::move(other.path_);
+  temporary_path_ = std::exchange(other.temporary_path_, {});
+  file_ = std::move(other.file_);
+  return *this;
+}
+
+bool OutputFile::Commit() {
   if (!file_) return false;
   if (temporary_path_.empty()) return file_.Close();
   if (!file_.Flush() || fsync(fileno(file_.get())) != 0 || !file_.Close()) return false;
@@ -173,23 +237,10 @@ bool ReplacementFile::Commit() {
   return true;
 }
 
-bool WriteWholeFile(const std::string& path, std::string_view text) {
-  ReplacementFile replacement(path);
-  if (replacement) replacement.file().Write(text);
-  return replacement.Commit();
-}
-
 std::string JoinPath(std::string_view directory, std::string_view name) {
   std::string path(directory);
   if (!path.empty() && !path.ends_with('/')) path += '/';
   return path.append(name);
-}
-
-bool AppendToFile(const std::string& path, std::string_view text, Links links) {
-  File file = links == Links::kFollow ? File::Open(path, "a") : File::OpenNoLink(path, "a");
-  if (!file) return false;
-  file.Write(text);
-  return file.Close();
 }
 
 bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }

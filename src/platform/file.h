@@ -28,10 +28,6 @@ class File {
   // `mode` is that of fopen. The result is false when the file cannot be opened or is a directory.
   static File Open(const std::string& path, const char* mode);
 
-  // As Open, but not through a symbolic link: for the files whose names the engine makes up, where
-  // an archive unpacked beside them may have planted a link to somebody else's file.
-  static File OpenNoLink(const std::string& path, const char* mode);
-
   // Makes a file that was not there, never through a link. `taken` tells that something of that
   // name, be it a dangling link, is there already.
   static File CreateNew(const std::string& path, const char* mode, bool& taken);
@@ -39,10 +35,6 @@ class File {
   // Opens nothing but a regular file, and never waits for a pipe's writer. `not_regular` tells
   // that failure from the others.
   static File OpenRegular(const std::string& path, const char* mode, bool& not_regular);
-
-  // Opens a file for update and empties it, unless another process has claimed it. The claim lasts
-  // until the file is closed. `in_use` tells that failure from the others.
-  static File Claim(const std::string& path, bool& in_use);
 
   explicit operator bool() const { return stream_ != nullptr; }
   std::FILE* get() const { return stream_.get(); }
@@ -65,7 +57,7 @@ class File {
 
  private:
   friend class NamedPipes;
-  friend class ReplacementFile;
+  friend class OutputFile;
 
   struct Closer {
     void operator()(std::FILE* stream) const { std::fclose(stream); }
@@ -78,40 +70,46 @@ class File {
   std::unique_ptr<std::FILE, Closer> stream_;
 };
 
-// Written under a temporary name, and given its real one by Commit. Without a Commit that succeeds,
-// the file of that name stays as it was. Devices and pipes are written directly, and a pipe that
-// nobody reads is a failure.
-class ReplacementFile {
+// Who chose the name of a file that is written. A name that the user typed whole is written where
+// it leads, through a symbolic link too. One that the engine made up or completed is written as a
+// new file of that name, and never through a link, hard or symbolic, nor into a pipe or a device:
+// an archive unpacked beside the engine's files may have planted one that leads to somebody else's.
+enum class Naming : bool { kTyped, kMadeUp };
+
+enum class Writing {
+  kWhole,     // to a temporary name, which Commit turns into the real one
+  kAsItGoes,  // made empty at once, and read back as well
+  kAppend,    // at the end of what is there
+  kClaimed,   // as it goes, and claimed against another copy of the engine until it is closed
+};
+
+// A file opened to write. Whole, the file of that name stays as it was unless Commit succeeds. A
+// typed name that leads to a device or a pipe is written directly, and a pipe that nobody reads is
+// a failure.
+class OutputFile {
  public:
-  explicit ReplacementFile(const std::string& path);
-  ~ReplacementFile();
-  ReplacementFile(const ReplacementFile&) = delete;
-  ReplacementFile& operator=(const ReplacementFile&) = delete;
+  OutputFile() = default;
+  OutputFile(const std::string& path, Naming naming, Writing writing);
+  ~OutputFile();
+  OutputFile(OutputFile&& other) noexcept;
+  OutputFile& operator=(OutputFile&& other) noexcept;
 
   explicit operator bool() const { return static_cast<bool>(file_); }
   File& file() { return file_; }
 
+  // Closes the file, and reports whether all of it was written.
   [[nodiscard]] bool Commit();
 
  private:
+  void OpenWhole(Naming naming);
+
   std::string path_;
   std::string temporary_path_;
   File file_;
 };
 
-// Writes a file whole, or not at all.
-[[nodiscard]] bool WriteWholeFile(const std::string& path, std::string_view text);
-
 // An empty directory is the working directory.
 std::string JoinPath(std::string_view directory, std::string_view name);
-
-// Whether a file is written through a symbolic link: so where the user has named it, and not where
-// the engine makes up its name.
-enum class Links : bool { kFollow, kRefuse };
-
-// False unless all of the text has reached the end of the file, which is made if need be.
-[[nodiscard]] bool AppendToFile(const std::string& path, std::string_view text,
-                                Links links = Links::kFollow);
 
 bool FileExists(const std::string& path);
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -30,6 +31,12 @@ bool Poll(std::span<pollfd> ends, milliseconds patience) {
   }
 }
 
+// The referee makes both pipes; a name that holds anything else was not left by it.
+bool IsPipe(const File& file) {
+  struct stat status {};
+  return file && fstat(fileno(file.get()), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
 bool WriterHasLeft(const File& input) {
   pollfd end{fileno(input.get()), 0, 0};
   return Poll({&end, 1}, milliseconds{0});
@@ -53,9 +60,9 @@ std::optional<NamedPipes> NamedPipes::Open(const std::string& output_path,
                                            const std::string& input_path) {
   NamedPipes pipes;
   pipes.input_ = File::Adopt(open(input_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC), "r");
-  if (!pipes.input_) return std::nullopt;
+  if (!IsPipe(pipes.input_)) return std::nullopt;
   pipes.output_ = File::Adopt(OpenOnceRead(output_path, pipes.input_), "a");
-  if (!pipes.output_) return std::nullopt;
+  if (!IsPipe(pipes.output_)) return std::nullopt;
   fcntl(fileno(pipes.output_.get()), F_SETFL, O_APPEND);  // from here on, writes wait for room
   return pipes;
 }

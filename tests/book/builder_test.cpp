@@ -93,8 +93,8 @@ TEST_F(BookBuilder, AFailureLeavesTheOldBookAndNothingElse) {
   EXPECT_THAT(Build(PgnGames(1, "d4"), {.book_path = "nowhere/book.bin", .max_ply = 9}),
               HasSubstr("ERROR!  unable to open nowhere/book.bin"));
   {
-    bool in_use = false;
-    const File other_build = File::Claim("sort.2", in_use);
+    const OutputFile other_build("sort.2", Naming::kMadeUp, Writing::kClaimed);
+    ASSERT_TRUE(other_build);
     EXPECT_THAT(Build(PgnGames(3, "d4"), {.max_ply = 9, .run_length = 2}),
                 HasSubstr("ERROR.  unable to open sort output file"));
     EXPECT_TRUE(std::filesystem::remove("sort.2"));

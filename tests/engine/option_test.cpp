@@ -326,16 +326,62 @@ TEST(FilesFromOutside, NeitherHangNorWriteThroughLinksNorTakeOverTheConsole) {
         {"plovix.hlp", Kind::kPipe},
         {"plovix.cpf", Kind::kPipe},
         {"TB/kqk.nbw", Kind::kPipe},
-        {"games.pgn", Kind::kText, "1. e4 e5 *\n"}},
+        {"games.pgn", Kind::kText, kGame}},
        "help\negtb\nbook create games.pgn 10",
        {irregular + "./plovix.cpf\n", irregular + "plovix.hlp\n", "0 piece tablebase files found",
-        "unable to open book.bin for write"}},
-      // Links where the engine makes up the names of the files that it writes.
+        "book contains 4 unique positions."}},
+  });
+}
+
+// A file whose name the engine makes up, or completes, is written as a new file of that name: what
+// a link or a pipe planted there leads to stays as it was. Nothing writes the engine's own log and
+// game files, but a name that the user typed whole is written where it leads.
+TEST(FilesFromOutside, AreWrittenAsNewFilesWhereTheEngineNamesThem) {
+  const std::string writing = ", which the engine is writing\n";
+  ExpectPlantsLeaveTheUserAlone({
       {{{"games.pgn", Kind::kText, kGame},
-        {"games.pgn.can", Kind::kLink, "victim.txt"},
-        {"sort.1", Kind::kLink, "victim.txt"}},
-       "annotate games.pgn w 1 1 1\nbook create games.pgn 10",
-       {"unable to open games.pgn.can for output", "unable to open sort output file"}},
+        {"games.pgn.can", Kind::kHardLink, "victim.txt"},
+        {"games.pgn.html", Kind::kLink, "victim.txt"},
+        {"games.pgn.tex", Kind::kPipe}},
+       "annotate games.pgn w 1 1 0.1\nannotateh games.pgn w 1 1 0.1\n"
+       "annotatet games.pgn w 1 1 0.1\nsd 7",
+       {"search depth set to 7."},
+       {"for output", "for write", "sort output", "not built"}},
+      {{{"games.pgn", Kind::kText, kGame}, {"games.pgn.can", Kind::kHardLink, "games.pgn"}},
+       "annotate games.pgn w 1 1 0.1\nsd 7",
+       {"search depth set to 7."},
+       {"for output", "for write", "sort output", "not built"}},
+      {{{"games.pgn", Kind::kText, kGame},
+        {"sort.1", Kind::kHardLink, "victim.txt"},
+        {"sort.2", Kind::kHardLink, "games.pgn"},
+        {"sort.3", Kind::kPipe},
+        {"sort.4", Kind::kLink, "victim.txt"},
+        {"book.bin", Kind::kLink, "victim.txt"},
+        {"books.bin", Kind::kHardLink, "victim.txt"},
+        {"bookc.bin", Kind::kLink, "/dev/stdout"}},
+       "book create games.pgn 10 1 0 4\nbooks create games.pgn 10\nbookc create games.pgn 10\n"
+       "sd 7",
+       {"book contains 4 unique positions.", "book contains 4 unique positions.",
+        "book contains 4 unique positions.", "search depth set to 7."},
+       {"for output", "for write", "sort output", "not built"}},
+      {{{"p.cpf", Kind::kLink, "victim.txt"}, {"e.cpf", Kind::kHardLink, "victim.txt"}},
+       "personality save p\nevaluation save e",
+       {"saving personality to file \"./p.cpf\"", "saving to file \"e.cpf\""}},
+      {{{"ref.pc0", Kind::kLink, "victim.txt"}, {"ref.pc1", Kind::kHardLink, "victim.txt"}},
+       "epdcomm ref\nsd 7",
+       {"EG fault", "search depth set to 7."}},
+      // The game record is what "reset", "undo" and the annotator replay.
+      {{{"link.pgn", Kind::kLink, "game.001"}},
+       "sd 1\ne4\nlog 5 log.001\nlog 3 game.001\nsavegame log.001\nsavepos game.001\n"
+       "savegame link.pgn\nsavegame mine.pgn\nundo\nsd 7",
+       {"ERROR.  no command may write log.001" + writing,
+        "ERROR.  no command may write game.001" + writing,
+        "ERROR.  no command may write log.001" + writing,
+        "ERROR.  no command may write game.001" + writing,
+        "ERROR.  no command may write link.pgn" + writing, "PGN save complete.",
+        "search depth set to 7."},
+       {"for output", "for write", "sort output", "not built"},
+       {"mine.pgn"}},
   });
 }
 

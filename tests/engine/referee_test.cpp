@@ -113,6 +113,25 @@ TEST(Referee, TwoEnginesPlayAGameIntoTheirArchives) {
   }
 }
 
+// Their names are made up, so whatever an archive planted under them is replaced.
+TEST(Referee, WritesItsMovesAndItsGameAsNewFiles) {
+  const ScratchDirectory directory;
+  const std::string victim = directory.Put("victim", "victim\n");
+  Player player(directory, "a", "sd 1");
+  std::filesystem::create_symlink(victim, directory.PathOf(player.History()));
+  std::filesystem::create_hard_link(victim, directory.PathOf(player.Archive()));
+  player.Tell("reset");
+  player.Tell("execute; sm e4");
+  player.Ask();
+  EXPECT_THAT(directory.Get(player.History()), StartsWith("       e4\n"));
+  player.Tell("conclude");
+  player.Tell("disconnect");
+  player.engine.WaitFor("Pairon slave mode end\n");
+  EXPECT_THAT(directory.Get(player.Archive()), HasSubstr("\n1. e4 "));
+  EXPECT_EQ(directory.Get("victim"), "victim\n");
+  EXPECT_THAT(player.engine.Finish(), Not(HasSubstr("fault")));
+}
+
 TEST(Referee, TheEnginesOwnGameStandsAsideAndTheConsoleWaits) {
   const ScratchDirectory directory;
   Player player(directory, "a",
@@ -149,7 +168,7 @@ TEST(Referee, FaultsEndTheConnectionButNotTheEngine) {
   for (const auto& [commands, complaint] : cases) {
     const ScratchDirectory directory;
     Player player(directory, "a", "");
-    std::filesystem::create_symlink("/dev/full", directory.PathOf(player.Archive()));
+    std::filesystem::create_directory(directory.PathOf(player.Archive()));
     for (const std::string& command : commands) player.Tell(command);
     player.engine.WaitFor(complaint + kFailure);
     EXPECT_FALSE(directory.Has(player.History())) << commands.back();

@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include <gmock/gmock.h>
@@ -45,12 +48,12 @@ TEST(Memory, MoreThanTheMachineHasIsRefused) {
   EXPECT_EQ(memory[(3 << 20) - 1], std::byte{0});
 }
 
-TEST(ReplacementFile, ChangesNothingUntilItIsCommitted) {
+TEST(OutputFile, WrittenWholeChangesNothingUntilItIsCommitted) {
   const ScratchDirectory directory;
   directory.Put("real", "old");
   std::filesystem::create_symlink("real", directory.PathOf("link"));
   for (const bool commit : {false, true}) {
-    ReplacementFile replacement(directory.PathOf("link"));
+    OutputFile replacement(directory.PathOf("link"), Naming::kTyped, Writing::kWhole);
     replacement.file().Write("new");
     EXPECT_EQ(directory.Get("real"), "old");
     EXPECT_TRUE(!commit || replacement.Commit());
@@ -59,11 +62,56 @@ TEST(ReplacementFile, ChangesNothingUntilItIsCommitted) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()), {}), 2);
 }
 
-TEST(ReplacementFile, ReportsAFullDevice) {
-  ReplacementFile replacement("/dev/full");
+TEST(OutputFile, ReportsAFullDevice) {
+  OutputFile replacement("/dev/full", Naming::kTyped, Writing::kWhole);
   ASSERT_TRUE(replacement);
   replacement.file().Write("text");
   EXPECT_FALSE(replacement.Commit());
+}
+
+// Whatever was planted under a name that the engine makes up, the file is new and what the plant
+// led to stays as it was. A plain file of that name is appended to.
+TEST(OutputFile, MadeUpNamesAreWrittenAsNewFiles) {
+  enum class Plant { kNothing, kPlain, kSymbolicLink, kHardLink, kPipe };
+  for (const Writing writing :
+       {Writing::kWhole, Writing::kAsItGoes, Writing::kAppend, Writing::kClaimed}) {
+    for (const Plant plant :
+         {Plant::kNothing, Plant::kPlain, Plant::kSymbolicLink, Plant::kHardLink, Plant::kPipe}) {
+      const ScratchDirectory directory;
+      const std::string victim = directory.Put("victim", "victim\n");
+      const std::string name = directory.PathOf("name");
+      if (plant == Plant::kPlain) directory.Put("name", "old\n");
+      if (plant == Plant::kSymbolicLink) std::filesystem::create_symlink(victim, name);
+      if (plant == Plant::kHardLink) std::filesystem::create_hard_link(victim, name);
+      if (plant == Plant::kPipe) {
+        ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
+      }
+      OutputFile output(name, Naming::kMadeUp, writing);
+      ASSERT_TRUE(output);
+      output.file().Write("new\n");
+      EXPECT_TRUE(output.Commit());
+      const bool appended = plant == Plant::kPlain && writing == Writing::kAppend;
+      EXPECT_EQ(directory.Get("name"), appended ? "old\nnew\n" : "new\n");
+      EXPECT_EQ(directory.Get("victim"), "victim\n");
+      EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(name)));
+      EXPECT_EQ(std::filesystem::hard_link_count(name), 1);
+    }
+  }
+}
+
+TEST(OutputFile, LeavesADirectoryAndAProtectedFile) {
+  const ScratchDirectory directory;
+  directory.Put("folder/inside", "");
+  const std::string kept = directory.Put("kept", "kept\n");
+  std::filesystem::permissions(kept, std::filesystem::perms::owner_read);
+  for (const Writing writing : {Writing::kWhole, Writing::kAsItGoes, Writing::kAppend}) {
+    EXPECT_FALSE(OutputFile(directory.PathOf("folder"), Naming::kMadeUp, writing));
+    // The system lets its administrator write any file.
+    if (geteuid() != 0) {
+      EXPECT_FALSE(OutputFile(kept, Naming::kMadeUp, writing));
+    }
+  }
+  EXPECT_EQ(directory.Get("kept"), "kept\n");
 }
 
 }  // namespace

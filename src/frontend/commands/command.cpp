@@ -43,11 +43,11 @@ CommandResult Usage(const char* form) {
 bool WriteOut(const std::string& name, std::string_view text) {
   if (name.empty()) {
     WriteText(text);
-  } else if (!WriteWholeFile(name, text)) {
-    Write("unable to open %s for write.\n", name.c_str());
-    return false;
+    return true;
   }
-  return true;
+  const OpenResult written = WriteFile(name, Naming::kTyped, Writing::kWhole, text);
+  if (written == OpenResult::kFailed) Write("unable to open %s for write.\n", name.c_str());
+  return written == OpenResult::kOpened;
 }
 
 std::optional<bool> ToSwitch(const std::string& word) {

@@ -79,11 +79,11 @@ std::string TermCommands(Names names) {
 
 void SaveTerms(const std::string& name) {
   const std::string path = name + kExtension;
-  if (WriteWholeFile(path, TermCommands(Names::kWithout) + "exit")) {
-    Write("saving to file \"%s\"\n", path.c_str());
-  } else {
+  const OpenResult written =
+      WriteFile(path, Naming::kMadeUp, Writing::kWhole, TermCommands(Names::kWithout) + "exit");
+  if (written == OpenResult::kOpened) Write("saving to file \"%s\"\n", path.c_str());
+  if (written == OpenResult::kFailed)
     Write("ERROR.  Unable to open %s for writing\n", name.c_str());
-  }
 }
 
 void DropStaleScores() {
@@ -160,9 +160,10 @@ std::string PersonalityText() {
 
 void SavePersonality(const std::string& name) {
   const std::string path = PersonalityPath(name) + (Mentions(name, kExtension) ? "" : kExtension);
-  if (WriteWholeFile(path, PersonalityText())) {
-    Write("saving personality to file \"%s\"\n", path.c_str());
-  } else {
+  const Naming naming = path == name ? Naming::kTyped : Naming::kMadeUp;
+  const OpenResult written = WriteFile(path, naming, Writing::kWhole, PersonalityText());
+  if (written == OpenResult::kOpened) Write("saving personality to file \"%s\"\n", path.c_str());
+  if (written == OpenResult::kFailed) {
     Write("ERROR.  Unable to open personality file %s for writing\n", name.c_str());
   }
 }

@@ -165,15 +165,14 @@ CommandResult Annotate(const CommandLine& line) {
   const AnnotationForm& form = FormFor(words[0]);
   // The name is made from that of the games, beside which an archive may have left a link.
   const std::string name = words[1] + form.suffix;
-  File output = File::OpenNoLink(name, "w");
-  if (!output) {
-    Print(kAlways, "unable to open %s for output\n", name.c_str());
-    return CommandResult::kDone;
-  }
-  output.Write(form.header(name));
-  AnnotateFile(words, input, output, form);
-  output.Write(form.footer);
-  if (!output.Close()) Print(kAlways, "ERROR.  unable to write %s\n", name.c_str());
+  OutputFile output;
+  const OpenResult made = OpenToWrite(name, Naming::kMadeUp, Writing::kAsItGoes, output);
+  if (made == OpenResult::kFailed) Print(kAlways, "unable to open %s for output\n", name.c_str());
+  if (made != OpenResult::kOpened) return CommandResult::kDone;
+  output.file().Write(form.header(name));
+  AnnotateFile(words, input, output.file(), form);
+  output.file().Write(form.footer);
+  if (!output.Commit()) Print(kAlways, "ERROR.  unable to write %s\n", name.c_str());
   return CommandResult::kDone;
 }
 

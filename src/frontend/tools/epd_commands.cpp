@@ -80,12 +80,13 @@ bool EGProcessDPGN(const Words& /*words*/) {
 
 bool EGProcessSPGN(const Words& words) {
   const std::optional<std::string> text = EGEncodeHostHistory(DefaultGame());
-  return text && WriteWholeFile(words[1], *text);
+  return text && WriteFile(words[1], Naming::kTyped, Writing::kWhole, *text) == OpenResult::kOpened;
 }
 
 bool EGProcessAPGN(const Words& words) {
   const std::optional<std::string> text = EGEncodeHostHistory(DefaultGame());
-  return text && AppendToFile(words[1], *text);
+  return text &&
+         WriteFile(words[1], Naming::kTyped, Writing::kAppend, *text) == OpenResult::kOpened;
 }
 
 std::optional<size_t> TagOrComplaint(const std::string& name) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "console/format.h"
+#include "console/input.h"
 #include "console/print.h"
 #include "epdkit/connection.h"
 #include "epdkit/game.h"
@@ -41,12 +42,15 @@ void OpenGame() {
   ponder_enabled = false;
   BeginGame();
   InitializeHashTables();
-  history_file = File::OpenNoLink(HistoryPath(), "w+");
+  OutputFile moves;
+  OpenToWrite(HistoryPath(), Naming::kMadeUp, Writing::kAsItGoes, moves);
+  history_file = std::move(moves.file());
   referee_game.emplace();
 }
 
 bool Conclude() {
-  const bool archived = AppendToFile(ArchivePath(), EPDPGNHistory(*referee_game), Links::kRefuse);
+  const bool archived = WriteFile(ArchivePath(), Naming::kMadeUp, Writing::kAppend,
+                                  EPDPGNHistory(*referee_game)) == OpenResult::kOpened;
   CloseGame();
   return archived;
 }
