@@ -98,8 +98,11 @@ BookRecord* BookCluster::Find(uint64_t key) {
 
 std::shared_ptr<BookFile> BookFile::Open(const std::string& path, Access access) {
   // Book files are found by name, and a pipe or a device of that name would stop the start-up.
+  // Learning goes only into a book that is nothing but itself, as the name may be a link to
+  // somebody else's book.
   bool not_regular = false;
-  File file = File::OpenRegular(path, access == Access::kUpdate ? "rb+" : "rb", not_regular);
+  File file = access == Access::kUpdate ? File::OpenPlain(path, "rb+")
+                                        : File::OpenRegular(path, "rb", not_regular);
   if (!file) return access == Access::kUpdate ? Open(path, Access::kRead) : nullptr;
   // Another engine may be learning into the same file.
   std::setvbuf(file.get(), nullptr, _IONBF, 0);

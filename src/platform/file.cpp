@@ -106,6 +106,17 @@ File File::OpenRegular(const std::string& path, const char* mode, bool& not_regu
   return Adopt(descriptor, mode);
 }
 
+File File::OpenPlain(const std::string& path, const char* mode) {
+  const int descriptor = open(path.c_str(), OpenFlags(mode) | O_NOFOLLOW | O_NONBLOCK);
+  if (descriptor < 0) return {};
+  if (!IsPlainFile(descriptor) ||
+      fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
+    close(descriptor);
+    return {};
+  }
+  return Adopt(descriptor, mode);
+}
+
 File File::Adopt(int descriptor, const char* mode) {
   File file(descriptor < 0 ? nullptr : fdopen(descriptor, mode));
   if (!file && descriptor >= 0) close(descriptor);

@@ -36,6 +36,10 @@ class File {
   // that failure from the others.
   static File OpenRegular(const std::string& path, const char* mode, bool& not_regular);
 
+  // As OpenRegular, but only a file that no symbolic link leads to and that has no other name: to
+  // update in place a file whose name the engine makes up.
+  static File OpenPlain(const std::string& path, const char* mode);
+
   explicit operator bool() const { return stream_ != nullptr; }
   std::FILE* get() const { return stream_.get(); }
   FileIdentity Identity() const;

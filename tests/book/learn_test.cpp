@@ -98,5 +98,22 @@ TEST_F(BookLearning, NeverWritesToABookThatIsReadOnlyOrDamagedAnywhere) {
   }
 }
 
+// An archive may have put a link of that name beside the engine, to somebody else's book.
+TEST_F(BookLearning, NeverWritesThroughALinkOfTheBooksName) {
+  const std::string sound = directory_.Get("book.bin");
+  const std::string other = directory_.Put("other.bin", sound);
+  for (const bool symbolic : {true, false}) {
+    std::filesystem::remove("book.bin");
+    if (symbolic) std::filesystem::create_symlink(other, "book.bin");
+    if (!symbolic) std::filesystem::create_hard_link(other, "book.bin");
+    book_file = BookFile::Open("book.bin", BookFile::Access::kUpdate);
+    ASSERT_TRUE(book_file);
+    EXPECT_TRUE(book_file->read_only());
+    PlayGame({2}, {0, 0});
+    LearnFromResult(300);
+    EXPECT_TRUE(directory_.Get("other.bin") == sound);
+  }
+}
+
 }  // namespace
 }  // namespace plovix::test
