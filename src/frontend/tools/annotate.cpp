@@ -79,10 +79,7 @@ struct Annotator {
   }
 
   bool SetUpGame() {
-    if (!reader.start()) {
-      Print(kAlways, "ERROR.  illegal FEN tag, game skipped (line %d)\n", reader.line_number());
-      return false;
-    }
+    if (SkipsGameForItsStart(reader)) return false;
     SetBoard(*reader.start());
     reader.Tag("FEN") ? BeginGameFromRoot() : BeginGame();
     return true;
