@@ -75,7 +75,7 @@ struct ReadThreeWays {
     directory.Put("g.pgn", game);
     console = RunEngine(directory,
                         "read g.pgn\nsavepos\nsavegame r.pgn\nbook create g.pgn 60\n"
-                        "annotate g.pgn w 999 1 0");
+                        "annotate g.pgn w 999 1 0.01");
     position = PositionIn(console);
     saved = directory.Get("r.pgn");
     const size_t parsed = console.find("parsed ");
