@@ -89,10 +89,7 @@ void GameParser::ParseGames() {
 }
 
 GameParser::Outcome GameParser::ParseGame() {
-  if (!reader_.start()) {
-    Print(kAlways, "ERROR!  FEN tag is illegal (line %d)\n", reader_.line_number());
-    return Outcome::kBroken;
-  }
+  if (SkipsGameForItsStart(reader_)) return Outcome::kBroken;
   LoadSetup(*tree_, *reader_.start());
   Side side = reader_.start()->to_move;
   const uint32_t result = ResultBits(reader_.Tag("Result").value_or(""));

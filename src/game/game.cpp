@@ -76,9 +76,8 @@ void BeginGameFromRoot(int move_number) {
   initial_fen = FenText(RootSetup(), shared_data.move_number);
 }
 
-void BeginGameFromTag(std::string_view fen) {
-  initial_fen.clear();
-  SetBoard(ReadParse(fen));
+void BeginGameFromTag(const Setup& setup) {
+  SetBoard(setup);
   BeginGameFromRoot();
   set_up_by_tag = true;
 }

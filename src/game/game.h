@@ -43,7 +43,7 @@ void BeginGame();
 void BeginGameFromRoot(int move_number = 1);
 
 // Starts the game from the position of a PGN game's FEN tag.
-void BeginGameFromTag(std::string_view fen);
+void BeginGameFromTag(const Setup& setup);
 
 // Starts another game from where this one began, unless that was a FEN tag's position, which holds
 // for its own game alone.

@@ -185,7 +185,7 @@ bool PgnReader::NextGame() {
   const std::optional<std::string_view> fen = Tag("FEN");
   start_ = fen ? ParseFen(ReadParse(*fen), Report::kSilent) : StartPosition();
   in_game_ = has_tags() || token != Token::kEndOfInput;
-  if (in_game_) StoreTags();
+  if (in_game_ && start_) StoreTags();
   return in_game_;
 }
 
@@ -329,6 +329,12 @@ bool IsAnnotationWhenIllegal(std::string_view text) {
 void ReportIllegalMove(const PgnReader& reader) {
   Print(kAlways, "ERROR.  move %s is illegal, rest of game skipped (line %d)\n",
         reader.text().c_str(), reader.line_number());
+}
+
+bool SkipsGameForItsStart(const PgnReader& reader) {
+  if (reader.start()) return false;
+  Print(kAlways, "ERROR.  illegal FEN tag, game skipped (line %d)\n", reader.line_number());
+  return true;
 }
 
 MoveWord ReadNextMove(SearchTree& tree, std::string_view text, int ply, Side side) {

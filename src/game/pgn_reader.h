@@ -81,7 +81,7 @@ class PgnReader {
   const std::string& result_mark() const { return result_mark_; }
 
   // The position that this game starts from: its FEN tag's, or else the normal one. Nothing when
-  // the FEN tag is refused.
+  // the FEN tag is refused; such a game is skipped, and its tags are not taken.
   const std::optional<Setup>& start() const { return start_; }
 
  private:
@@ -118,6 +118,10 @@ class PgnReader {
 
 // Says that the word just read is no legal move, and that the rest of its game is not read.
 void ReportIllegalMove(const PgnReader& reader);
+
+// Whether the game is skipped for a FEN tag that is refused, and if so says so. Its moves would be
+// played from a position that the game never had.
+bool SkipsGameForItsStart(const PgnReader& reader);
 
 // The legal move that a word names, with or without a move number before it, or kNoMove.
 MoveWord ReadNextMove(SearchTree& tree, std::string_view text, int ply, Side side);

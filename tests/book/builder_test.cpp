@@ -63,7 +63,8 @@ TEST_F(BookBuilder, EachGameStartsFromItsOwnPositionAndAnErrorCostsOnlyItsGame) 
       Build("[FEN \"" + ending + "\"]\n" + PgnGames(1, "Kd7 e4") + PgnGames(1, "e4 e5 Ke3?? d6") +
             "[FEN \"no board\"]\n" + PgnGames(1, "a3") + PgnGames(1, "d4") + PgnGames(1, "exit"));
   ExpectOutput(output, {"",
-                        {"ERROR!  move 2: Ke3 is illegal (line 10)\n", "+---+", "ERROR!  FEN",
+                        {"ERROR!  move 2: Ke3 is illegal (line 10)\n", "+---+",
+                         "ERROR.  illegal FEN tag, game skipped (line 16)\n",
                          "end-of-file reached\n", "parsed 5 moves (5 games).\nfound 3 errors"}});
   const auto book = ReadBook(directory_.Get("book.bin"));
   for (const uint64_t key : {KeyOfLine("Kd7 e4", ending), KeyOfLine("e4 e5"), KeyOfLine("d4")}) {

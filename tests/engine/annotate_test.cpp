@@ -180,6 +180,20 @@ TEST(Annotate, ReportsWhatGoesWrong) {
               HasSubstr("ERROR.  unable to write a.pgn.can\n"));
 }
 
+// A time that comes to no centisecond would leave the first search without an end.
+TEST(Annotate, RefusesATimeThatGivesTheSearchesNone) {
+  const ScratchDirectory directory;
+  directory.Put("a.pgn", kBlunder);
+  for (const std::string time : {"0", "0.001", "0.005", "-1", "x"}) {
+    SCOPED_TRACE(time);
+    ExpectOutput(
+        RunEngine(directory, "annotate a.pgn w 1 1 " + time),
+        {"", {"ERROR.  each search needs at least 0.01 seconds, not \"" + time + "\"\n"}, {"e4"}});
+    EXPECT_FALSE(directory.Has("a.pgn.can"));
+  }
+  ExpectOutput(RunEngine(directory, "sd 2\nannotate a.pgn w 1 1 0.006"), {"", {"White(1): e4\n"}});
+}
+
 TEST(Annotate, LeavesAWholeGameWhenACommandStopsIt) {
   const ScratchDirectory directory;
   directory.Put("a.pgn", kBlunder + kSetUp);

@@ -54,7 +54,10 @@ TEST(ReadGame, StartsWhereTheGameDoes) {
            {"setboard 4k3/8/8/8/8/8/4P3/4K3 w\nread plain\nsavepos", {"4k3/8/8/8/4P3/8/8/4K3 b"}},
            {"read plain\nread none\nsavepos", {"file none does not exist.\n", after_e4}},
            {"read plain\nreada reply\nsavegame", {"\n1. e4 e5 *\n"}},
-           {"read study\nread trap\nsavepos", {"bad string = \"create\"", after_e4}},
+           {"read study\nread trap\nsavegame",
+            {"ERROR.  illegal FEN tag, game skipped (line 2)\n",
+             "[FEN \"4k3/8/8/8/8/8/4P3/4K3 b - - 0 1\"]\n[SetUp \"1\"]\n\n1... Kd7 *\n"},
+            {"bad string", "e4"}},
            {"read\ne4 Ke7\n1... e5 1-0\nNf3\nexit\nhistory",
             {"type \"exit\" to terminate.\nread.White(1): illegal move.\nread.Black(1): "
              "read.White(2): read.Black(2): NOTICE: ",
@@ -72,7 +75,7 @@ struct ReadThreeWays {
     directory.Put("g.pgn", game);
     console = RunEngine(directory,
                         "read g.pgn\nsavepos\nsavegame r.pgn\nbook create g.pgn 60\n"
-                        "annotate g.pgn w 999 1 0");
+                        "annotate g.pgn w 999 1 0.01");
     position = PositionIn(console);
     saved = directory.Get("r.pgn");
     const size_t parsed = console.find("parsed ");
@@ -163,6 +166,28 @@ TEST(PgnReaders, StopAtAWordThatIsNoLegalMove) {
   EXPECT_EQ(shifted.position, "setboard rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq");
   ExpectOutput(shifted.console,
                {"", {"e4 \n" + skipped, "ERROR!  move 1: Nf3 is illegal (line 2)\n", skipped}});
+}
+
+// A game whose set-up is refused would be played from a position that it never had. Each reader
+// skips it whole, tags and all, and says so.
+TEST(PgnReaders, SkipAGameWhoseSetUpIsRefused) {
+  for (const std::string fen :
+       {"8/8/8/8/8/8/4k3/8 w - - 0 1",
+        // A shuffled back rank, with the castling of the normal one.
+        "bnrkqbrn/pppppppp/8/8/8/8/PPPPPPPP/BNRKQBRN w KQkq - 0 1", "create x 9"}) {
+    SCOPED_TRACE(fen);
+    const ReadThreeWays read(
+        "[Event \"Refused\"]\n[Site \"S\"]\n[FEN \"" + fen +
+        "\"]\n\n1. Nc3 d6 1-0\n\n[Event \"Next\"]\n[Site \"S\"]\n\n1. e4 e5 *\n");
+    const std::string skipped = "ERROR.  illegal FEN tag, game skipped (line 5)\n";
+    ExpectOutput(read.console, {"", {skipped, skipped, skipped}, {"Illegal position", "Nc3"}});
+    EXPECT_EQ(read.position, "setboard rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq");
+    ExpectOutput(read.saved, {"", {"[Event \"?\"]", "\n*\n"}, {"Refused", "FEN", "Nc3"}});
+    EXPECT_EQ(read.book, "parsed 2 moves (2 games).\nfound 1 errors during parsing.\n");
+    ExpectOutput(read.annotated, {"", {"[Event \"Next\"]", "e4      e5"}, {"Refused", "Nc3"}});
+    read.ExpectOneSoundGame();
+  }
+  if (!HasPgnExtract()) GTEST_SKIP() << kWithoutPgnExtract;
 }
 
 // The pass that "savegame" writes, and "Z0" and "0000", which other programs write for one.

@@ -161,6 +161,16 @@ TEST(TakingBack, RebuildsTheGame) {
   });
 }
 
+// The protocol's "new" takes away the depth that "sd" set; at the console the depth stays. A search
+// of a few thousand nodes goes deeper than two plies.
+TEST(NewGame, EndsTheDepthLimitUnderAnInterfaceAlone) {
+  const std::string depth_two = "noise 0\nsd 2\nnew\nsn 4000\n";
+  ExpectTranscripts({
+      {"xboard\npost\n" + depth_two + "go", {"\t 2 ", "\t 3 ", "\nmove "}},
+      {depth_two + "go", {" 2-> "}, {" 3-> "}},
+  });
+}
+
 TEST(Clocks, RunThroughTheTimeControl) {
   ExpectTranscripts({
       {"sd 1\ntime 2/60/7/30\ngo\nclock\ngo\nclock",

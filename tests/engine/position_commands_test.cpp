@@ -46,6 +46,23 @@ TEST(MoveNumbers, OutsideTheGameDoNoHarm) {
   });
 }
 
+// A number below 1 names no move. The board, the move number and the game's record and file stay in
+// step, and taking back at the start still does nothing.
+TEST(MoveNumbers, BelowOneAreRefusedByReset) {
+  const ScratchDirectory directory;
+  const std::string usage = "usage:  reset <movenumber>\n";
+  ExpectOutput(RunEngine(directory,
+                         "xboard\nforce\ne4\nd5\nreset 0\nreset -3\nreset x\nNc3\nhistory\n"
+                         "reset 1\nsavepos\nundo\nundo\nremove\nsavepos"),
+               {"",
+                {usage + usage + usage +
+                     "    white       black\n  1  e4          d5        \n"
+                     "  2  Nc3         ...\n",
+                 "pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq\n", kStart},
+                {"ERROR"}});
+  EXPECT_EQ(directory.Get("game.001"), "       e4\n       d5\n      Nc3\n");
+}
+
 TEST(Perft, CountsAndChecksItsDepth) {
   ExpectTranscripts(
       {{"perft 4\nperft 0\nperft 64\nperft",

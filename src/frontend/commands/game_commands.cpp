@@ -47,17 +47,12 @@ void RecountMovesToControl() {
   Write("NOTICE: %d moves to next time control\n", s.tc_moves_remaining);
 }
 
+// A number below 1 names no move of the game. Taken as the number of the move on the board, as "mn"
+// takes it, it would have the game file written again from its first slot.
 CommandResult Reset(const CommandLine& line) {
-  if (line.size() < 2) return Usage("reset <movenumber>");
-  const int number = ToInt(line[1]);
-  if (number > 0) {
-    ResetGame(PliesPlayed() + 2 * (number - shared_data.move_number));
-  } else {
-    ForgetExpectedLine();
-    last_mate_score = 0;
-    game_over = false;
-    SetMoveNumber(1);
-  }
+  const int number = line.size() < 2 ? 0 : ToInt(line[1]);
+  if (number < 1) return Usage("reset <movenumber>");
+  ResetGame(PliesPlayed() + 2 * (number - shared_data.move_number));
   return kDone;
 }
 

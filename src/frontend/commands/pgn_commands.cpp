@@ -19,10 +19,24 @@ namespace {
 
 using enum CommandResult;
 
+// "reada" adds to the game in progress; "read" begins it again.
+void BeginReading(bool appends) {
+  if (!appends) BeginGameAgain();
+  ForgetExpectedLine();
+}
+
+void SetUpGame(const PgnReader& reader) {
+  if (reader.Tag("FEN")) BeginGameFromTag(*reader.start());
+}
+
+// Passes over the games whose set-up is refused.
 bool NextGame(PgnReader& reader) {
-  if (!reader.NextGame()) return false;
-  if (const auto fen = reader.Tag("FEN")) BeginGameFromTag(*fen);
-  return true;
+  while (reader.NextGame()) {
+    if (SkipsGameForItsStart(reader)) continue;
+    SetUpGame(reader);
+    return true;
+  }
+  return false;
 }
 
 // Plays the move that the word names and returns it as it is shown; empty if the word names none.
@@ -58,9 +72,16 @@ void PlayGame(PgnReader& reader) {
   if (!reader.Tag("Result") && !reader.result_mark().empty()) pgn_result = reader.result_mark();
 }
 
-void ReadFirstGame(File& file, TagStart tag_start) {
-  PgnReader reader(file, tag_start);
-  if (!NextGame(reader) || reader.ReadPGN() != PgnItem::kMove) return;
+// A game whose set-up is refused leaves the game in progress as it was.
+void ReadFirstGame(File& file, bool appends) {
+  // The game that "reada" adds to keeps its tags.
+  PgnReader reader(file, appends ? TagStart::kKeep : TagStart::kInitial);
+  const bool found = reader.NextGame();
+  if (found && SkipsGameForItsStart(reader)) return;
+  BeginReading(appends);
+  if (!found) return;
+  SetUpGame(reader);
+  if (reader.ReadPGN() != PgnItem::kMove) return;
   PlayGame(reader);
   RecountMovesToControl();
   Write("\n");
@@ -110,12 +131,10 @@ CommandResult ReadGame(const CommandLine& line) {
     return kDone;
   }
   const bool appends = line[0] == "reada";
-  if (!appends) BeginGameAgain();
-  ForgetExpectedLine();
   if (file) {
-    // The game that "reada" adds to keeps its tags.
-    ReadFirstGame(file, appends ? TagStart::kKeep : TagStart::kInitial);
+    ReadFirstGame(file, appends);
   } else {
+    BeginReading(appends);
     Write("type \"exit\" to terminate.\n");
     ReadTypedMoves();
     RecountMovesToControl();

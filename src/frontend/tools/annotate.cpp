@@ -1,6 +1,5 @@
 #include "frontend/tools/annotate.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "book/probe.h"
@@ -79,10 +78,7 @@ struct Annotator {
   }
 
   bool SetUpGame() {
-    if (!reader.start()) {
-      Print(kAlways, "ERROR.  illegal FEN tag, game skipped (line %d)\n", reader.line_number());
-      return false;
-    }
+    if (SkipsGameForItsStart(reader)) return false;
     SetBoard(*reader.start());
     reader.Tag("FEN") ? BeginGameFromRoot() : BeginGame();
     return true;
@@ -131,10 +127,19 @@ struct Annotator {
   MoveWord MoveJustRead() const { return ReadNextMove(root_tree, reader.text(), 0, wtm); }
 };
 
-void AnnotateFile(const Words& words, File& input, File& output, const AnnotationForm& form) {
+// Seconds, in centiseconds. A time that comes to none would leave every search without an end.
+std::optional<int> SearchTime(const std::string& word) {
+  const int time = RoundToInt(ToDouble(word) * 100);
+  if (time > 0) return time;
+  Print(kAlways, "ERROR.  each search needs at least 0.01 seconds, not \"%s\"\n", word.c_str());
+  return std::nullopt;
+}
+
+void AnnotateFile(const Words& words, int time, File& input, File& output,
+                  const AnnotationForm& form) {
   const AnnotationTerms terms{.players = words[2],
                               .margin = RoundToInt(ToDouble(words[4]) * piece_values[kPawn]),
-                              .time = std::max(RoundToInt(ToDouble(words[5]) * 100), 0)};
+                              .time = time};
   const int nmoves = words.size() > 6 ? ToInt(words[6]) : 1;
   const ScopedValue annotating(annotate_mode, true);
   const ScopedValue no_swindles(swindle_mode, false);
@@ -157,6 +162,8 @@ CommandResult Annotate(const CommandLine& line) {
     Write("usage: annotate <file> <color> <moves> <margin> <time> [nmoves]\n");
     return CommandResult::kDone;
   }
+  const std::optional<int> time = SearchTime(words[5]);
+  if (!time) return CommandResult::kDone;
   File input;
   const OpenResult opened = OpenToRead(words[1], line.origin(), input);
   if (opened == OpenResult::kMissing)
@@ -170,7 +177,7 @@ CommandResult Annotate(const CommandLine& line) {
   if (made == OpenResult::kFailed) Print(kAlways, "unable to open %s for output\n", name.c_str());
   if (made != OpenResult::kOpened) return CommandResult::kDone;
   output.file().Write(form.header(name));
-  AnnotateFile(words, input, output.file(), form);
+  AnnotateFile(words, *time, input, output.file(), form);
   output.file().Write(form.footer);
   if (!output.Commit()) Print(kAlways, "ERROR.  unable to write %s\n", name.c_str());
   return CommandResult::kDone;
