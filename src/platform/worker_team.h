@@ -7,7 +7,7 @@
 
 namespace plovix {
 
-// Below this, one thread writes a table sooner than a team can be started and ended for it.
+// For a smaller table, starting and ending a team costs about what the team gains.
 inline constexpr size_t kTeamWorthyBytes = size_t{16} << 20;
 
 // For the `if` clause of a parallel loop that writes so many bytes.
