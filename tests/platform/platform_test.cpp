@@ -68,12 +68,13 @@ size_t ThreadsOfThisProcess() {
 }
 
 TEST(WorkerTeam, ComesOnlyForALargeTableAndEndsWithTheLoop) {
+  constexpr int kThreads = 3;
 #ifdef _OPENMP
-  constexpr size_t kTeam = 3;
+  constexpr size_t kTeam = kThreads;
 #else
   constexpr size_t kTeam = 1;  // without the run-time every loop runs on the calling thread
 #endif
-  SizeWorkerTeam(3);
+  SizeWorkerTeam(kThreads);
   EXPECT_EQ(ThreadsSharing(kTeamWorthyBytes - 1), 1);
   EXPECT_EQ(ThreadsSharing(kTeamWorthyBytes), kTeam);
   ReleaseWorkerTeam();
