@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/memory.h"
+#include "platform/worker_team.h"
 
 namespace plovix {
 namespace {
@@ -25,8 +26,9 @@ bool ResizePawnHashTable(size_t entries) {
 
 void ClearPawnHashTable() {
   const size_t entries = PawnHashEntries();
-#pragma omp parallel for
+#pragma omp parallel for if (TeamPaysOff(entries * kPawnHashEntryBytes))
   for (size_t i = 0; i < entries; ++i) pawn_hash_table[i] = {};
+  ReleaseWorkerTeam();
 }
 
 void StorePawnEntry(const PawnHashEntry& entry) {

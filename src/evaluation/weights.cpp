@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/worker_team.h"
 #include "plovix/position.h"
 #include "position/bitboards.h"
 
@@ -95,7 +96,7 @@ constexpr std::array<EvalTerm, kEvalTermRows> NumberedTerms() {
 
 // The two dangers compound like percentages.
 void InitializeKingSafety() {
-#pragma omp parallel for
+#pragma omp parallel for if (TeamPaysOff(sizeof king_safety_table))
   for (int shelter = 0; shelter <= kMaxDanger; ++shelter) {
     for (int tropism = 0; tropism <= kMaxDanger; ++tropism) {
       const int product =

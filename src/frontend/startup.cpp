@@ -23,6 +23,7 @@
 #include "game/history.h"
 #include "platform/nodes.h"
 #include "platform/process.h"
+#include "platform/worker_team.h"
 #include "plovix/settings.h"
 #include "plovix/shared_data.h"
 #include "position/tables.h"
@@ -118,6 +119,7 @@ void StartUp(const std::vector<std::string>& arguments) {
   // An interface waits for the rest of the features only if it hears from us at once.
   if (under_interface) HoldFeatures();
   WriteText(WinNumaInit().report);
+  SizeWorkerTeam(ThreadCount());
 
   starting_up = true;
   RunArguments(arguments, Stage::kBeforeFiles);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/worker_team.h"
 #include "position/attacks.h"
 
 namespace plovix {
@@ -41,7 +42,7 @@ void InitializeZeroMasks() {
     file_spread_table[set] = set == 0 ? 0 : std::max(MSB(set) - LSB(set) - 1, 0);
     pawn_island_count[set] = PopCnt(set & ~(set << 1));
   }
-#pragma omp parallel for
+#pragma omp parallel for if (TeamPaysOff(sizeof pawn_file_set_tables))
   for (int own = 0; own < kFileSets; ++own) {
     for (int enemy = 0; enemy < kFileSets; ++enemy) RelateFileSets(own, enemy);
   }

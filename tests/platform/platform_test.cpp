@@ -1,13 +1,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <mutex>
+#include <set>
+#include <thread>
 
 #include <gmock/gmock.h>
 
 #include "platform/file.h"
 #include "platform/memory.h"
 #include "platform/nodes.h"
+#include "platform/worker_team.h"
 #include "support/scratch.h"
 
 namespace plovix::test {
@@ -46,6 +51,42 @@ TEST(Memory, MoreThanTheMachineHasIsRefused) {
   const LargeMemory memory = SharedMalloc(3 << 20);
   ASSERT_NE(memory, nullptr);
   EXPECT_EQ(memory[(3 << 20) - 1], std::byte{0});
+}
+
+// The threads that take part in a parallel loop over a table of so many bytes.
+size_t ThreadsSharing([[maybe_unused]] size_t bytes) {
+  std::mutex lock;
+  std::set<std::thread::id> threads;
+#pragma omp parallel for if (TeamPaysOff(bytes))
+  for (int i = 0; i < 64; ++i) {
+    const std::lock_guard guard(lock);
+    threads.insert(std::this_thread::get_id());
+  }
+  return threads.size();
+}
+
+size_t ThreadsOfThisProcess() {
+  return static_cast<size_t>(
+      std::distance(std::filesystem::directory_iterator("/proc/self/task"), {}));
+}
+
+TEST(WorkerTeam, ComesOnlyForALargeTableAndEndsWithTheLoop) {
+  constexpr int kThreads = 3;
+#ifdef _OPENMP
+  constexpr size_t kTeam = kThreads;
+#else
+  constexpr size_t kTeam = 1;  // without the run-time every loop runs on the calling thread
+#endif
+  SizeWorkerTeam(kThreads);
+  EXPECT_EQ(ThreadsSharing(kTeamWorthyBytes - 1), 1);
+  EXPECT_EQ(ThreadsSharing(kTeamWorthyBytes), kTeam);
+  ReleaseWorkerTeam();
+  // The threads are let go at once, but may take a moment to end.
+  const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (ThreadsOfThisProcess() > 1 && std::chrono::steady_clock::now() < patience) {
+    std::this_thread::yield();
+  }
+  EXPECT_EQ(ThreadsOfThisProcess(), 1);
 }
 
 TEST(OutputFile, WrittenWholeChangesNothingUntilItIsCommitted) {

@@ -48,6 +48,10 @@ Channel OpenTerminal() {
   return {master, fcntl(master, F_DUPFD_CLOEXEC, 0), slave, fcntl(slave, F_DUPFD_CLOEXEC, 0)};
 }
 
+double Seconds(const timeval& time) {
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
 std::vector<char*> Pointers(std::vector<std::string>& texts) {
   std::vector<char*> pointers;
   for (std::string& text : texts) pointers.push_back(text.data());
@@ -61,14 +65,20 @@ Engine::Engine(const ScratchDirectory& directory, const Launch& launch)
     : terminal_(launch.terminal) {
   std::vector<std::string> arguments = launch.arguments;
   arguments.insert(arguments.begin(), PLOVIX_PROGRAM);
+  // Its own variables come from the test alone, and the parallel run-time gets none: it runs as
+  // a user would start it.
   std::vector<std::string> environment = launch.environment;
   for (char** variable = environ; *variable != nullptr; ++variable) {
-    if (!std::string_view(*variable).starts_with("PLOVIX_")) environment.emplace_back(*variable);
+    const std::string_view name(*variable);
+    if (!name.starts_with("PLOVIX_") && !name.starts_with("OMP_") && !name.starts_with("GOMP_")) {
+      environment.emplace_back(name);
+    }
   }
   const std::vector<char*> argv = Pointers(arguments);
   const std::vector<char*> envp = Pointers(environment);
   const Channel channel = terminal_ ? OpenTerminal() : OpenPipes();
 
+  started_ = std::chrono::steady_clock::now();
   pid_ = fork();
   if (pid_ == 0) {
     dup2(channel.their_input, STDIN_FILENO);
@@ -149,7 +159,10 @@ std::string Engine::Finish(int exit_code) {
   while (Receive()) {
   }
   int status = 0;
-  waitpid(std::exchange(pid_, -1), &status, 0);
+  rusage usage{};
+  wait4(std::exchange(pid_, -1), &status, 0, &usage);
+  cost_ = {Seconds(usage.ru_utime) + Seconds(usage.ru_stime),
+           std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count()};
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == exit_code)
       << "wait status " << status << " after:\n"
       << unread_;

@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,12 @@ struct Launch {
   bool terminal = false;
   // Writes beyond this many bytes of any file fail, as on a full disk.
   std::optional<size_t> file_size_limit = {};
+};
+
+// What a program that has ended cost, in seconds.
+struct Cost {
+  double processor = 0;  // in all its threads
+  double wall = 0;       // from its start to its end
 };
 
 class Engine {
@@ -39,6 +46,9 @@ class Engine {
   // Ends the input and returns the remaining output. The test fails on another exit code.
   std::string Finish(int exit_code = 0);
 
+  // Once Finish has returned.
+  const Cost& cost() const { return cost_; }
+
   void Kill();
   pid_t pid() const { return pid_; }
 
@@ -51,6 +61,8 @@ class Engine {
   int output_ = -1;
   bool terminal_;
   std::string unread_;
+  std::chrono::steady_clock::time_point started_;
+  Cost cost_;
 };
 
 // The whole output of the program for these lines.

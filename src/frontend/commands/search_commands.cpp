@@ -8,6 +8,7 @@
 #include "console/format.h"
 #include "console/print.h"
 #include "evaluation/pawn_hash.h"
+#include "platform/worker_team.h"
 #include "plovix/game_state.h"
 #include "plovix/settings.h"
 #include "plovix/shared_data.h"
@@ -225,6 +226,7 @@ CommandResult SetThreads(const CommandLine& line) {
     Print(kGeneral, "max threads set to %d\n", shared_data.max_threads);
   }
   KeepThreads(shared_data.max_threads);
+  SizeWorkerTeam(ThreadCount());
   return kDone;
 }
 
