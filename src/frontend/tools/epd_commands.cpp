@@ -30,7 +30,8 @@ Origin line_origin = Origin::kUser;
 // caller's to tell.
 std::optional<File> OpenInput(const std::string& path) {
   File file;
-  if (OpenToRead(path, line_origin, file) != OpenResult::kOpened) return std::nullopt;
+  const OpenResult opened = OpenToRead(path, line_origin, Contents::kPositions, file);
+  if (opened != OpenResult::kOpened) return std::nullopt;
   return file;
 }
 
@@ -135,7 +136,7 @@ bool Succeeded(FileResult result, const std::string& input, const std::string& o
 template <typename Work>
 FileResult OnRecordsOf(const std::string& path, Work work) {
   File input;
-  switch (OpenToRead(path, line_origin, input)) {
+  switch (OpenToRead(path, line_origin, Contents::kPositions, input)) {
     case OpenResult::kOpened:
       return work(input);
     case OpenResult::kMissing:
