@@ -278,8 +278,8 @@ bool EGProcessHELP(const Words& words);
 
 constexpr int kAny = -1;
 
-// Whether a line from a suite or a personality may run the command: it must write no file and open
-// no pipe.
+// Whether a line from a suite or a personality may run the command: it must write no file, open no
+// pipe and wait for no typed line.
 enum class FromTradedFiles : bool { kRefused, kRuns };
 
 struct EpdCommand {
@@ -305,7 +305,7 @@ constexpr EpdCommand kEpdCommands[] = {
     {"epddstr", 0,    EGProcessDSTR,     "Display PGN Seven Tag Roster", kRuns},
     {"epddtpv", 1,    EGProcessDTPV,     "Display PGN tag pair <tag-name> value", kRuns},
     {"epdenum", 3,    EGProcessENUM,     "Enumerate to <depth> from <file1> to <file2>"},
-    {"epdhelp", 0,    EGProcessHELP,     "Display EPD glue command descriptions", kRuns},
+    {"epdhelp", 0,    EGProcessHELP,     "Display EPD glue command descriptions"},
     {"epdlink", 2,    NotYetImplemented, "Slave to Morvo at <hostname> and <portnumber>"},
     {"epdlpgn", 1,    NotYetImplemented, "Load PGN game from <file>"},
     {"epdlrec", 2,    EGProcessLREC,     "Load EPD record from <file> <line-number>", kRuns},
