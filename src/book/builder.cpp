@@ -256,7 +256,7 @@ bool WriteBookFile(const BuildOrder& order, File& pgn, Totals& totals) {
 bool BuildBook(const BuildOrder& order) {
   File pgn;
   // Suites and personalities build no books, so the line was the user's.
-  const OpenResult opened = OpenToRead(order.pgn_path, Origin::kUser, pgn);
+  const OpenResult opened = OpenToRead(order.pgn_path, Origin::kUser, Contents::kGames, pgn);
   if (opened == OpenResult::kMissing) Write("file %s does not exist.\n", order.pgn_path.c_str());
   if (opened != OpenResult::kOpened) return false;
   Write("parsing pgn move file (100k moves/dot)\n");

@@ -1,6 +1,8 @@
 #include "console/input.h"
 
 #include <algorithm>
+#include <cinttypes>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -15,6 +17,20 @@ namespace plovix {
 namespace {
 
 constexpr size_t kMaxLineLength = 65535;
+
+// What a file from outside may hold, in megabytes: far more than a file of its kind needs, and
+// little enough to be read to its end at once.
+constexpr uint64_t LargestFromOutside(Contents contents) {
+  switch (contents) {
+    case Contents::kCommands:
+    case Contents::kHelp:
+      return 1;
+    case Contents::kPositions:
+    case Contents::kGames:
+      break;
+  }
+  return 64;
+}
 
 struct InputStream {
   File file;                // none for standard input
@@ -83,6 +99,22 @@ InputStatus EndOfStream(Wait wait) {
   return InputStatus::kEndOfFile;
 }
 
+OpenResult PushCommandFile(const std::string& path, Origin opened_as, Origin origin) {
+  File file;
+  if (const OpenResult result = OpenToRead(path, opened_as, Contents::kCommands, file);
+      result != OpenResult::kOpened) {
+    return result;
+  }
+  const auto is_this_file = [&](const InputStream& open) {
+    return open.file.Identity() == file.Identity();
+  };
+  if (std::ranges::any_of(command_files, is_this_file)) return OpenResult::kAlreadyOpen;
+  InputStream& opened = command_files.emplace_back();
+  opened.file = std::move(file);
+  opened.origin = origin;
+  return OpenResult::kOpened;
+}
+
 }  // namespace
 
 InputStatus Read(Wait wait, InputLine& line) {
@@ -123,19 +155,23 @@ bool CheckInput() {
   return input.HasLine() || input.state != ReadResult::kData || ReadWouldNotWait(input.stream());
 }
 
-OpenResult OpenToRead(const std::string& path, Origin origin, File& file) {
+OpenResult OpenToRead(const std::string& path, Origin origin, Contents contents, File& file) {
+  const bool traded = origin == Origin::kTraded;
   bool not_regular = false;
-  file =
-      origin == Origin::kTraded ? File::OpenRegular(path, "r", not_regular) : File::Open(path, "r");
+  file = traded ? File::OpenRegular(path, "r", not_regular) : File::Open(path, "r");
   if (not_regular) {
     Print(kAlways, "ERROR.  suites and personalities may read only regular files: %s\n",
           path.c_str());
     return OpenResult::kRefused;
   }
   if (!file) return OpenResult::kMissing;
-  if (origin == Origin::kTraded && file.Identity() == StandardInputIdentity()) {
+  const uint64_t megabytes = LargestFromOutside(contents);
+  if (traded && file.Identity() == StandardInputIdentity()) {
     Print(kAlways, "ERROR.  suites and personalities may not read standard input: %s\n",
           path.c_str());
+  } else if (traded && file.Size().value_or(UINT64_MAX) > megabytes << 20) {
+    Print(kAlways, "ERROR.  %s is larger than %" PRIu64 "M bytes, and is not read\n", path.c_str(),
+          megabytes);
   } else if (IsBeingWritten(file.Identity())) {
     Print(kAlways, "ERROR.  no command may read %s, which the engine is writing\n", path.c_str());
   } else {
@@ -166,18 +202,11 @@ OpenResult WriteFile(const std::string& path, Naming naming, Writing writing,
 void KeepFromCommands(std::initializer_list<const File*> files) { files_being_written = files; }
 
 OpenResult OpenCommandFile(const std::string& path, Origin origin) {
-  File file;
-  if (const OpenResult result = OpenToRead(path, origin, file); result != OpenResult::kOpened) {
-    return result;
-  }
-  const auto is_this_file = [&](const InputStream& open) {
-    return open.file.Identity() == file.Identity();
-  };
-  if (std::ranges::any_of(command_files, is_this_file)) return OpenResult::kAlreadyOpen;
-  InputStream& opened = command_files.emplace_back();
-  opened.file = std::move(file);
-  opened.origin = origin;
-  return OpenResult::kOpened;
+  return PushCommandFile(path, origin, origin);
+}
+
+OpenResult OpenOwnCommandFile(const std::string& path) {
+  return PushCommandFile(path, Origin::kTraded, Origin::kUser);
 }
 
 void ReadClear() {

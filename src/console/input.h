@@ -48,11 +48,14 @@ enum class OpenResult {
   kRefused,  // and said so in one line
 };
 
+// What a file holds, which decides how large it may be when it comes from outside.
+enum class Contents { kCommands, kHelp, kPositions, kGames };
+
 // The one way in which a command opens a file to read, so that what a line may read is decided
-// here. A traded line opens nothing but a regular file, which neither waits nor runs dry, and never
-// the console behind standard input. No line reads a file that the engine is writing as it goes: it
-// would never come to the end of it.
-OpenResult OpenToRead(const std::string& path, Origin origin, File& file);
+// here. A traded line opens nothing but a regular file, which neither waits nor runs dry, of no
+// more than its contents need, and never the console behind standard input. No line reads a file
+// that the engine is writing as it goes: it would never come to the end of it.
+OpenResult OpenToRead(const std::string& path, Origin origin, Contents contents, File& file);
 
 // The one way in which a command, or a tool, opens a file to write. No line writes the log or the
 // game file that the engine is writing, however the name leads there: the history is what "reset",
@@ -70,6 +73,10 @@ void KeepFromCommands(std::initializer_list<const File*> files);
 // The following lines come from this file, until it ends or ReadClear drops it. They come from
 // where the line that opened it came from.
 OpenResult OpenCommandFile(const std::string& path, Origin origin);
+
+// As above, but opened as a traded line would open it: for a file that the engine looks for by a
+// name of its own, which anyone may have put there, while its lines are the user's.
+OpenResult OpenOwnCommandFile(const std::string& path);
 
 // Closes the innermost command file, if one is open, and discards the rest of it.
 void ReadClear();

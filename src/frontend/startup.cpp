@@ -39,6 +39,9 @@ enum class Stage { kBeforeFiles, kReady };
 // Where plovix.rc is read from.
 std::string rc_directory = ".";
 
+// Once refused, it is not tried in the second pass, which would say so again.
+bool rc_file_refused = false;
+
 void ReadEnvironment() {
   constexpr size_t kLongestPath = 127;
   for (const auto& [name, directory] :
@@ -70,8 +73,10 @@ void RunArguments(const std::vector<std::string>& arguments, Stage stage) {
 }
 
 void RunRcFile(Stage stage) {
+  if (rc_file_refused) return;
   const int outer_files = OpenCommandFiles();
-  OpenCommandFile(rc_directory + "/plovix.rc", Origin::kUser);
+  // The file is the user's, but anything may lie under its name.
+  rc_file_refused = OpenOwnCommandFile(rc_directory + "/plovix.rc") == OpenResult::kRefused;
   for (InputLine line; OpenCommandFiles() > outer_files;) {
     const bool from_input_file = OpenCommandFiles() > outer_files + 1;
     if (Read(Wait::kYes, line) != InputStatus::kLine) continue;

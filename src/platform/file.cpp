@@ -33,6 +33,15 @@ bool IsDirectory(int descriptor) {
   return fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+// The files of /proc call themselves regular and give their size as 0, however much they hold, and
+// some of them never end. A true file has nothing to read past its size.
+bool IsTrulyRegular(int descriptor) {
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  char byte = 0;
+  return pread(descriptor, &byte, 1, status.st_size) == 0;
+}
+
 // A regular file that has no other name, which nobody else is writing under one.
 bool IsPlainFile(int descriptor) {
   struct stat status {};
@@ -95,8 +104,7 @@ File File::CreateNew(const std::string& path, const char* mode, bool& taken) {
 File File::OpenRegular(const std::string& path, const char* mode, bool& not_regular) {
   // Opened without waiting, as a pipe would make us wait for a writer, and only then looked at.
   const int descriptor = open(path.c_str(), OpenFlags(mode) | O_NONBLOCK);
-  struct stat status {};
-  not_regular = descriptor >= 0 && (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode));
+  not_regular = descriptor >= 0 && !IsTrulyRegular(descriptor);
   if (descriptor < 0 && errno == ENXIO) not_regular = true;  // a socket, or a pipe to write
   if (not_regular || descriptor < 0 ||
       fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {

@@ -32,8 +32,8 @@ class File {
   // name, be it a dangling link, is there already.
   static File CreateNew(const std::string& path, const char* mode, bool& taken);
 
-  // Opens nothing but a regular file, and never waits for a pipe's writer. `not_regular` tells
-  // that failure from the others.
+  // Opens nothing but a regular file that holds what its size says, and never waits for a pipe's
+  // writer. `not_regular` tells that failure from the others.
   static File OpenRegular(const std::string& path, const char* mode, bool& not_regular);
 
   // As OpenRegular, but only a file that no symbolic link leads to and that has no other name: to

@@ -129,7 +129,7 @@ TEST(TradedFiles, NeitherWriteNorStartPrograms) {
 }
 
 // The same commands from the user's own lines do their job: typed, on the command line, in
-// plovix.rc, in the user's own command files, and typed into an analysis that a suite began.
+// plovix.rc, in the user's own command files, and typed into an analysis.
 TEST(TradedFiles, LeaveTheUsersOwnLinesAlone) {
   const ScratchDirectory directory;
   PutSpeaker(directory);
@@ -138,11 +138,10 @@ TEST(TradedFiles, LeaveTheUsersOwnLinesAlone) {
   directory.Put("own",
                 "personality save mine3\nevaluation save mine4\n!touch mine5\n"
                 "annotate games.pgn w 1-2 1.0 1\n");
-  directory.Put("analysis", "title analysis\nsd 1\nanalyze\nend\n");
   const std::string output =
       RunEngine(directory,
                 "input own\nsavegame mine6.pgn\nbook create games.pgn 10\nlog 5 mine7.txt\n"
-                "test analysis\n!touch mine8\nexit\nspeech on\nsd 1\nnew\ngo",
+                "sd 1\nanalyze\n!touch mine8\nexit\nspeech on\nnew\ngo",
                 {.arguments = {"savepos mine9.fen"}});
   EXPECT_EQ(CountOf(output, kRefusal), 0) << output;
   for (const char* mine : {"mine1.pgn", "mine2", "mine3.cpf", "mine4.cpf", "mine5", "games.pgn.can",
@@ -383,6 +382,157 @@ TEST(FilesFromOutside, AreWrittenAsNewFilesWhereTheEngineNamesThem) {
        {"for output", "for write", "sort output", "not built"},
        {"mine.pgn"}},
   });
+}
+
+// Nor does what lies there wait for the user's lines, read without end, or count without end, and
+// what it leaves for later stays under its rules. A file of /proc calls itself regular and gives
+// its size as 0, however much it holds.
+TEST(FilesFromOutside, NeitherWaitNorReadNorComputeWithoutEnd) {
+  const std::string irregular = "ERROR.  suites and personalities may read only regular files: ";
+  const auto larger = [](const std::string& name, const char* megabytes) {
+    return "ERROR.  " + name + " is larger than " + megabytes + "M bytes, and is not read\n";
+  };
+  const auto refused = [](const std::string& line) {
+    return kRefusal + line.substr(0, line.find(' ')) + ": " + line + "\n";
+  };
+  const std::string waiting = "analyze\ntt\nread\nreada\nedit\nhelp\nepdhelp\n";
+  const std::vector<std::string> waiting_refused = {
+      refused("analyze"), refused("tt"),   refused("read"),   refused("reada"),
+      refused("edit"),    refused("help"), refused("epdhelp")};
+  const std::vector<std::string> prompts = {"Analyze Mode", "time used? ",       "read.White",
+                                            "edit(white)",  "<return> for more", "Available EPD"};
+  const Plant long_help = {"plovix.hlp", Kind::kText, std::string(40, '\n')};
+  const std::string typed = "sd 7";
+  const auto then_typed = [](std::vector<std::string> expected) {
+    expected.emplace_back("search depth set to 7.");
+    return expected;
+  };
+  ExpectPlantsLeaveTheUserAlone({
+      // Commands that wait for typed lines, at start-up, in a suite and in what they open.
+      {{long_help, {"plovix.cpf", Kind::kText, waiting}},
+       typed,
+       then_typed(waiting_refused),
+       prompts},
+      {{long_help, {"suite", Kind::kText, "title t\n" + waiting}},
+       "test suite\n" + typed,
+       then_typed(waiting_refused),
+       prompts},
+      {{long_help, {"plovix.cpf", Kind::kText, "input more\n"}, {"more", Kind::kText, waiting}},
+       typed,
+       then_typed(waiting_refused),
+       prompts},
+      // What a traded line leaves for a later "name" is opened under its rules at once.
+      {{{"p.cpf", Kind::kPipe},
+        {"q.bin", Kind::kPipe},
+        {"plovix.cpf", Kind::kText, "list SP +bob personality p\nlist SP +ann book q\n"}},
+       "name bob\nname ann\n" + typed,
+       then_typed({irregular + "./p.cpf\n", "ERROR  book file ./q.bin can not be opened\n",
+                   "playing a special player!", "playing a special player!"})},
+      // Files of /proc, which no reader comes to the end of, or which cannot be read at all.
+      {{{"plovix.cpf", Kind::kText,
+         "input /proc/self/mem\ninput /proc/self/pagemap\npersonality load /proc/self/status\n"
+         "test /proc/self/environ\nread /proc/self/maps\npersonality load empty.cpf\n"},
+        {"empty.cpf", Kind::kText, ""},
+        {"plovix.rc", Kind::kLink, "/proc/self/mem"},
+        {"book.bin", Kind::kLink, "/proc/self/pagemap"}},
+       "help\n" + typed,
+       then_typed({irregular + "./plovix.rc\n", irregular + "/proc/self/mem\n",
+                   irregular + "/proc/self/pagemap\n", irregular + "/proc/self/status\n",
+                   irregular + "/proc/self/environ\n", irregular + "/proc/self/maps\n",
+                   "Loading personality file ./empty.cpf\n"}),
+       {"ERROR!  input I/O stream", irregular + "./empty.cpf"}},
+      {{{"plovix.hlp", Kind::kLink, "/proc/self/status"}},
+       "help\n" + typed,
+       then_typed({irregular + "plovix.hlp\n"})},
+      // Sparse files that would take an hour to read; the user's own may be as large as they like.
+      {{{"plovix.cpf", Kind::kSparse, "1099511627776"},
+        {"plovix.rc", Kind::kSparse, "1048577"},
+        {"plovix.hlp", Kind::kSparse, "1099511627776"}},
+       "help\n" + typed,
+       then_typed(
+           {larger("./plovix.rc", "1"), larger("./plovix.cpf", "1"), larger("plovix.hlp", "1")})},
+      {{{"big", Kind::kSparse, "1099511627776"},
+        {"large", Kind::kSparse, "1048577"},
+        {"suite", Kind::kText,
+         "title t\ninput big\ntest big\nread big\nload big t\nevtest big\nepdscor big\n"
+         "personality load large\ninput large\ntest large\n"},
+        {"plovix.cpf", Kind::kHardLink, "big"}},
+       "test suite\n" + typed,
+       then_typed({larger("./plovix.cpf", "1"), larger("big", "1"), larger("big", "64"),
+                   larger("big", "64"), larger("big", "64"), larger("big", "64"),
+                   larger("big", "64"), larger("./large", "1"), larger("large", "1")})},
+      // A hard link to the user's own file is still what lies there.
+      {{{"mine.rc", Kind::kText, "!touch planted\n"}, {"plovix.cpf", Kind::kHardLink, "mine.rc"}},
+       typed,
+       then_typed({kRefusal + std::string("shell commands: !touch planted\n")})},
+      // A count that does not look at the input stays short; a search does look.
+      {{{"plovix.cpf", Kind::kText, "perft 12\nperft 5\nperft 4\nperft\n"}},
+       typed,
+       then_typed({refused("perft 12"), refused("perft 5"), "total moves=197281",
+                   "usage:  perftest <depth>"})},
+  });
+}
+
+// A traded file starts no game, so however many moves it makes, the game keeps its log and game
+// file, as it does for the bench, which starts one too.
+TEST(FilesFromOutside, StartNoGameNorNewLogFiles) {
+  const ScratchDirectory directory;
+  std::string moves = "sd 1\n";
+  for (int pair = 0; pair < 3; ++pair) moves += "go\nnew\nbench\n";
+  directory.Put("more", moves);
+  directory.Put("plovix.cpf", "input more\n");
+  directory.Put("suite", "title t\nnew\nbench\n");
+  const std::string output = RunEngine(directory, "test suite\nsd 7");
+  EXPECT_EQ(CountOf(output, kRefusal + std::string("new: new\n")), 4) << output;
+  EXPECT_EQ(CountOf(output, kRefusal + std::string("bench: bench\n")), 4) << output;
+  EXPECT_THAT(output, HasSubstr("search depth set to 7."));
+  EXPECT_TRUE(directory.Has("game.001"));
+  EXPECT_FALSE(directory.Has("log.002"));
+  EXPECT_FALSE(directory.Has("game.002"));
+}
+
+// A file that a traded line gave a player is opened under its rules again when the player comes,
+// whoever names them, and whatever has been put under its name in between.
+TEST(FilesFromOutside, KeepTheirRulesForWhatTheyLeaveForLater) {
+  for (const Kind kind : {Kind::kLink, Kind::kPipe, Kind::kSparse}) {
+    const ScratchDirectory directory;
+    directory.Put("plovix.cpf", "list SP +bob personality z\n");
+    const std::string path = directory.Put("z.cpf", "sd 5\n");
+    Engine engine(directory, {.arguments = {"xboard"}});
+    engine.Send("ping 0");
+    engine.WaitFor("pong 0");
+    std::filesystem::remove(path);
+    PlantAll(directory, {{"z.cpf", kind, kind == Kind::kLink ? "/dev/zero" : "1099511627776"}});
+    engine.Send("name bob\nping 1");
+    const std::string output = engine.WaitFor("pong 1");
+    EXPECT_THAT(output, HasSubstr(kind == Kind::kSparse
+                                      ? "ERROR.  ./z.cpf is larger than 1M bytes, and is not read"
+                                      : "ERROR.  suites and personalities may read only regular "
+                                        "files: ./z.cpf"));
+    EXPECT_THAT(output, testing::Not(HasSubstr("search depth set to 5")));
+    engine.Finish();
+  }
+}
+
+// The user's own lines keep every command that waits, counts or starts a game, and may name a file
+// of any size.
+TEST(TradedFiles, LeaveTheUsersWaitsCountsAndGamesAlone) {
+  const ScratchDirectory directory;
+  directory.Put("plovix.hlp", "<long>\n" + std::string(30, '\n') + "<end>\n");
+  directory.Put("plovix.rc", "perft 5\n");
+  directory.Put("own", "tt\n-1\nread\ne4 e5\nexit\nhelp long\n\nepdhelp\n\n\n\n");
+  PlantAll(directory, {{"big.cpf", Kind::kSparse, "2097152"}, {"big", Kind::kSparse, "2097152"}});
+  const std::string output = RunEngine(directory,
+                                       "input own\nedit\nd\nend\nsd 1\nanalyze\nexit\ngo\nnew\n"
+                                       "list SP +bob personality big\nname bob\ninput big\nsd 7",
+                                       {.arguments = {"perft 4"}});
+  ExpectOutput(output,
+               {"",
+                {"total moves=197281", "total moves=4865609", "time used? ",
+                 "read.White(1): ", "<return> for more...", "Available EPD glue",
+                 "edit(white): ", "Analyze Mode", "Loading personality", "search depth set to 7."},
+                {kRefusal, "larger than"}});
+  EXPECT_TRUE(directory.Has("log.002"));
 }
 
 // A line of a file is kept in bounded memory, however long it is: an endless file is read on.

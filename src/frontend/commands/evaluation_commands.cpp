@@ -185,7 +185,7 @@ void LoadPersonality(const std::string& name, Origin origin) {
   const std::string path = PersonalityPath(name);
   Print(kGeneral, "Loading personality file %s\n", path.c_str());
   File file;
-  const OpenResult opened = OpenToRead(path, origin, file);
+  const OpenResult opened = OpenToRead(path, origin, Contents::kCommands, file);
   if (opened == OpenResult::kMissing) {
     Print(kAlways, "ERROR.  Unable to open personality file %s\n", path.c_str());
   } else if (file && std::ranges::count(personalities_being_read, file.Identity()) != 0) {

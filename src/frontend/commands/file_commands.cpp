@@ -114,7 +114,8 @@ CommandResult Help(const CommandLine& line) {
   constexpr int kLinesPerPage = 23;
   // The help file lies in the working directory, where an archive may have put one of its own.
   File help;
-  if (OpenToRead("plovix.hlp", Origin::kTraded, help) == OpenResult::kRefused) return kDone;
+  const OpenResult opened = OpenToRead("plovix.hlp", Origin::kTraded, Contents::kHelp, help);
+  if (opened == OpenResult::kRefused) return kDone;
   if (!help) {
     Write("ERROR.  Unable to open \"plovix.hlp\" -- help unavailable\n");
     return kDone;

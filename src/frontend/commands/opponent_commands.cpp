@@ -29,6 +29,8 @@ struct Opponent {
   // Only special players have these.
   std::string book_path = {};
   std::string personality_path = {};
+  // Of the line that named the files: a traded one stays traded, whoever names the player later.
+  Origin origin = Origin::kUser;
 };
 
 void PlayTitled(const char* title, int width, int pawns_behind, int bad_moves) {
@@ -41,7 +43,8 @@ void PlayTitled(const char* title, int width, int pawns_behind, int bad_moves) {
   kibitz_level = 0;
 }
 
-// The personality is loaded as the line that named the player would load it.
+// The personality is loaded as the line that named the player, or the one that named the file,
+// would load it, whichever is traded.
 void PlaySpecial(const Opponent& player, Origin origin) {
   Print(kGeneral, "playing a special player!\n");
   if (!player.book_path.empty()) {
@@ -53,6 +56,7 @@ void PlaySpecial(const Opponent& player, Origin origin) {
     }
   }
   if (player.personality_path.empty()) return;
+  if (player.origin == Origin::kTraded) origin = Origin::kTraded;
   WhenNoSearchRuns(
       [path = player.personality_path, origin] { Option("personality load " + path, origin); });
 }
@@ -90,7 +94,7 @@ void ShowList(const OpponentList& list) {
   }
 }
 
-Opponent* Add(OpponentList& list, const std::string& name) {
+Opponent* Add(OpponentList& list, const std::string& name, Origin origin) {
   if (list.Find(name) != nullptr) {
     Print(kGeneral, "Warning: %s is already in %s list.\n", name.c_str(), list.name);
   }
@@ -98,7 +102,7 @@ Opponent* Add(OpponentList& list, const std::string& name) {
   if (slot == nullptr) {
     Print(kGeneral, "ERROR!  %s list is full at %d entries\n", list.name, kListSize);
   } else {
-    *slot = {name};
+    *slot = {.name = name, .origin = origin};
     Print(kGeneral, "%s added to %s list.\n", name.c_str(), list.name);
   }
   return slot;
@@ -111,26 +115,37 @@ void Remove(OpponentList& list, const std::string& name) {
   Print(kGeneral, "%s removed from %s list.\n", name.c_str(), list.name);
 }
 
-// `kind` is "book" or "personality". False when there is no such file.
+// Opened as it will be when the player comes, so that a pipe holds us up neither now nor then.
+OpenResult OpenAsLater(const std::string& path, bool is_book, Origin origin) {
+  if (is_book) {
+    return BookFile::Open(path, BookFile::Access::kRead) ? OpenResult::kOpened
+                                                         : OpenResult::kMissing;
+  }
+  File file;
+  return OpenToRead(path, origin, Contents::kCommands, file);
+}
+
+// `kind` is "book" or "personality". False when there is no such file, or it may not be read.
 bool AttachFile(Opponent& player, const std::string& kind, const std::string& name) {
   const bool is_book = kind == "book";
   const char* const extension = is_book ? ".bin" : ".cpf";
   const std::string path = (is_book ? book_directory : pers_directory) + "/" + name +
                            (Mentions(name, extension) ? "" : extension);
-  if (!File::Open(path, "r")) {
+  const OpenResult opened = OpenAsLater(path, is_book, player.origin);
+  if (opened == OpenResult::kMissing) {
     Print(kAlways, "ERROR  %s file %s can not be opened\n", kind.c_str(), path.c_str());
-    return false;
   }
+  if (opened != OpenResult::kOpened) return false;
   (is_book ? player.book_path : player.personality_path) = path;
   return true;
 }
 
-void EditList(OpponentList& list, const Words& words) {
+void EditList(OpponentList& list, const Words& words, Origin origin) {
   Opponent* special = nullptr;  // the special player just added
   for (int index = 0; index < words.size(); ++index) {
     const std::string& word = words[index];
     if (word.size() > 1 && word[0] == '+') {
-      Opponent* const added = Add(list, word.substr(1));
+      Opponent* const added = Add(list, word.substr(1), origin);
       if (list.adapt == PlaySpecial) special = added;
     } else if (word.size() > 1 && word[0] == '-') {
       Remove(list, word.substr(1));
@@ -150,7 +165,7 @@ CommandResult EditOpponentList(const CommandLine& line) {
   OpponentList* const list = std::ranges::find(opponent_lists, line[1], &OpponentList::name);
   if (list == std::end(opponent_lists)) return Usage("list AK|B|C|GM|IM|P|SP +name1 -name2 etc");
   if (line.size() == 2) ShowList(*list);
-  EditList(*list, line.Whole(2, " \t;=").From(2));
+  EditList(*list, line.Whole(2, " \t;=").From(2), line.origin());
   return kDone;
 }
 

@@ -49,22 +49,34 @@ bool OnlyShowingIt(const CommandLine& line) { return line[1] != "off" && line.Wh
 // "speech on" has every move spoken by a program in the working directory.
 bool UnlessOn(const CommandLine& line) { return ToSwitch(line[1]) != true; }
 
+// "read" without a file takes the moves that are typed.
+bool FromAFile(const CommandLine& line) { return !line.Whole(1, kBlanks)[1].empty(); }
+
+// Perft does not look at the input while it counts, and deeper a position made for it can keep it
+// counting for hours.
+bool Shallow(const CommandLine& line) {
+  constexpr int kDeepestFromTradedFiles = 4;
+  return ToInt(line[1]) <= kDeepestFromTradedFiles;
+}
+
 // Keywords are tried in this order, so the order decides what an abbreviation means. The last
-// column says what a line from a traded file may run; a row without it is refused there.
+// column says what a line from a traded file may run; a row without it is refused there. So are the
+// commands that wait for typed lines, as they would take the user's, and those that start a new
+// game, as each game opens a new pair of log and game files.
 // clang-format off
 constexpr Command kCommands[] = {
     {".",           Match::kPrefix,        WhileBusy::kRun,     ShowIdleStatus,       Harmless},
     {"accepted",    Match::kPrefix,        WhileBusy::kRun,     Ignore,               Harmless},
     {"adaptive",    Match::kPrefix,        WhileBusy::kRun,     SetAdaptiveSizes,     Harmless},
     {"alarm",       Match::kPrefix,        WhileBusy::kRun,     SetAlarm,             Harmless},
-    {"analyze",     Match::kPrefix,        WhileBusy::kRefuse,  StartAnalysis,        Harmless},
+    {"analyze",     Match::kPrefix,        WhileBusy::kRefuse,  StartAnalysis},
     {"annotate",    Match::kPrefix,        WhileBusy::kRefuse,  Annotate},
     {"annotateh",   Match::kPrefix,        WhileBusy::kRefuse,  Annotate},
     {"annotatet",   Match::kPrefix,        WhileBusy::kRefuse,  Annotate},
     {"ansi",        Match::kPrefix,        WhileBusy::kRun,     SetAnsi,              Harmless},
     {"batch",       Match::kPrefix,        WhileBusy::kRun,     SetBatch,             Harmless},
     {"beep",        Match::kPrefix,        WhileBusy::kRun,     IgnoreUnderXboard,    Harmless},
-    {"bench",       Match::kPrefix,        WhileBusy::kRefuse,  RunBenchmark,         Harmless},
+    {"bench",       Match::kPrefix,        WhileBusy::kRefuse,  RunBenchmark},
     {"bk",          Match::kPrefix,        WhileBusy::kRun,     ShowBookHint,         Harmless},
     {"white",       Match::kExact,         WhileBusy::kRefuse,  GiveMoveTo<kWhite>,   Harmless},
     {"black",       Match::kExact,         WhileBusy::kRefuse,  GiveMoveTo<kBlack>,   Harmless},
@@ -83,7 +95,7 @@ constexpr Command kCommands[] = {
     {"easy",        Match::kPrefix,        WhileBusy::kRefuse,  SetPondering<false>,  Harmless},
     {"echo",        Match::kPrefix,        WhileBusy::kRun,     Ignore,               Harmless},
     {"title",       Match::kPrefix,        WhileBusy::kRun,     Ignore,               Harmless},
-    {"edit",        Match::kThreeLetters,  WhileBusy::kRefuse,  EditBoard,            Harmless},
+    {"edit",        Match::kThreeLetters,  WhileBusy::kRefuse,  EditBoard},
     {"egtb",        Match::kPrefix,        WhileBusy::kRefuse,  UseTablebases,        Harmless},
     {"end",         Match::kPrefix,        WhileBusy::kStop,    Quit},
     {"quit",        Match::kPrefix,        WhileBusy::kStop,    Quit},
@@ -102,7 +114,7 @@ constexpr Command kCommands[] = {
     {"hard",        Match::kPrefix,        WhileBusy::kRun,     SetPondering<true>,   Harmless},
     {"hash",        Match::kPrefix,        WhileBusy::kRefuse,  SetHashSize,          Harmless},
     {"hashp",       Match::kPrefix,        WhileBusy::kRefuse,  SetPawnHashSize,      Harmless},
-    {"help",        Match::kPrefix,        WhileBusy::kRun,     Help,                 Harmless},
+    {"help",        Match::kPrefix,        WhileBusy::kRun,     Help},
     {"hint",        Match::kExact,         WhileBusy::kRun,     ShowHint,             Harmless},
     {"ics",         Match::kPrefix,        WhileBusy::kRun,     StartIcs},
     {"input",       Match::kPrefix,        WhileBusy::kRefuse,  InputFile,            Harmless},
@@ -122,7 +134,7 @@ constexpr Command kCommands[] = {
     {"mn",          Match::kPrefix,        WhileBusy::kRun,     RenumberMoves,        Harmless},
     {"mode",        Match::kPrefix,        WhileBusy::kRun,     SetMode,              Harmless},
     {"name",        Match::kPrefix,        WhileBusy::kRun,     NameOpponent,         Harmless},
-    {"new",         Match::kPrefix,        WhileBusy::kStop,    StartNewGame,         Harmless},
+    {"new",         Match::kPrefix,        WhileBusy::kStop,    StartNewGame},
     {"noise",       Match::kPrefix,        WhileBusy::kRun,     SetNoise,             Harmless},
     {"operator",    Match::kPrefix,        WhileBusy::kRun,     SetOperatorTime,      Harmless},
     {"otime",       Match::kPrefix,        WhileBusy::kRun,     SetOpponentTime,      Harmless},
@@ -132,7 +144,7 @@ constexpr Command kCommands[] = {
     {"bookpath",    Match::kPrefix,        WhileBusy::kRun,     SetPath},
     {"tbpath",      Match::kPrefix,        WhileBusy::kRun,     SetPath,              Harmless},
     {"perf",        Match::kPrefix,        WhileBusy::kRefuse,  RunGeneratorTest,     Harmless},
-    {"perft",       Match::kPrefix,        WhileBusy::kRefuse,  RunPerft,             Harmless},
+    {"perft",       Match::kPrefix,        WhileBusy::kRefuse,  RunPerft,             Shallow},
     {"personality", Match::kPrefix,        WhileBusy::kRun,     PersonalityCommand,   UnlessSave},
     {"pgn",         Match::kPrefix,        WhileBusy::kRun,     SetTag,               Harmless},
     {"ping",        Match::kExact,         WhileBusy::kRun,     Ping,                 Harmless},
@@ -146,8 +158,8 @@ constexpr Command kCommands[] = {
     {"reduce",      Match::kPrefix,        WhileBusy::kRun,     SetReductions,        Harmless},
     {"remove",      Match::kExact,         WhileBusy::kRefuse,  TakeBack<2>,          Harmless},
     {"reset",       Match::kPrefix,        WhileBusy::kRefuse,  Reset,                Harmless},
-    {"read",        Match::kPrefix,        WhileBusy::kRefuse,  ReadGame,             Harmless},
-    {"reada",       Match::kPrefix,        WhileBusy::kRefuse,  ReadGame,             Harmless},
+    {"read",        Match::kPrefix,        WhileBusy::kRefuse,  ReadGame,             FromAFile},
+    {"reada",       Match::kPrefix,        WhileBusy::kRefuse,  ReadGame,             FromAFile},
     {"rejected",    Match::kPrefix,        WhileBusy::kRun,     ReportRejection,      Harmless},
     {"resign",      Match::kPrefix,        WhileBusy::kRun,     HandleResign,         Harmless},
     {"result",      Match::kPrefix,        WhileBusy::kRun,     HandleResult},
@@ -172,7 +184,7 @@ constexpr Command kCommands[] = {
     {"timebook",    Match::kPrefix,        WhileBusy::kRun,     SetTimebook,          Harmless},
     {"timeleft",    Match::kPrefix,        WhileBusy::kRun,     SetTimeLeft,          Harmless},
     {"trace",       Match::kPrefix,        WhileBusy::kRun,     SetTrace,             Harmless},
-    {"tt",          Match::kPrefix,        WhileBusy::kRefuse,  TestTimeAllocation,   Harmless},
+    {"tt",          Match::kPrefix,        WhileBusy::kRefuse,  TestTimeAllocation},
     {"undo",        Match::kExact,         WhileBusy::kRefuse,  TakeBack<1>,          Harmless},
     {"usage",       Match::kPrefix,        WhileBusy::kRun,     SetUsage,             Harmless},
     {"variant",     Match::kPrefix,        WhileBusy::kRefuse,  Variant,              Harmless},

@@ -32,7 +32,8 @@ enum class Match {
 enum class WhileBusy { kRun, kRefuse, kStop };
 
 // Whether a line from a suite or a personality may run the command in the form it has. Such a line
-// may write, append, create or remove no file and start no program.
+// may write, append, create or remove no file, start no program or game, wait for no typed line and
+// start no count that runs for hours unwatched.
 using TradedRule = bool (*)(const CommandLine& line);
 
 bool NotFromTradedFiles(const CommandLine& line);

@@ -124,7 +124,7 @@ CommandResult ReadGame(const CommandLine& line) {
   const std::string name = line.Whole(1, kBlanks)[1];
   File file;
   const OpenResult opened =
-      name.empty() ? OpenResult::kOpened : OpenToRead(name, line.origin(), file);
+      name.empty() ? OpenResult::kOpened : OpenToRead(name, line.origin(), Contents::kGames, file);
   if (opened == OpenResult::kRefused) return kDone;
   if (opened == OpenResult::kMissing) {
     Write("file %s does not exist.\n", name.c_str());

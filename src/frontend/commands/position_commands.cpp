@@ -48,7 +48,7 @@ CommandResult LoadPosition(const CommandLine& line) {
   if (words.size() < 3) return Usage("input <filename> title");
   File file;
   std::string text;
-  const OpenResult opened = OpenToRead(words[1], line.origin(), file);
+  const OpenResult opened = OpenToRead(words[1], line.origin(), Contents::kPositions, file);
   if (opened == OpenResult::kMissing) {
     Write("file does not exist.\n");
   } else if (opened == OpenResult::kOpened && SeekLine(file, "title", words[2], text) &&

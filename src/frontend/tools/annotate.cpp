@@ -165,7 +165,7 @@ CommandResult Annotate(const CommandLine& line) {
   const std::optional<int> time = SearchTime(words[5]);
   if (!time) return CommandResult::kDone;
   File input;
-  const OpenResult opened = OpenToRead(words[1], line.origin(), input);
+  const OpenResult opened = OpenToRead(words[1], line.origin(), Contents::kGames, input);
   if (opened == OpenResult::kMissing)
     Print(kAlways, "unable to open %s for input\n", words[1].c_str());
   if (opened != OpenResult::kOpened) return CommandResult::kDone;

@@ -30,7 +30,8 @@ Origin line_origin = Origin::kUser;
 // caller's to tell.
 std::optional<File> OpenInput(const std::string& path) {
   File file;
-  if (OpenToRead(path, line_origin, file) != OpenResult::kOpened) return std::nullopt;
+  const OpenResult opened = OpenToRead(path, line_origin, Contents::kPositions, file);
+  if (opened != OpenResult::kOpened) return std::nullopt;
   return file;
 }
 
@@ -136,7 +137,7 @@ bool Succeeded(FileResult result, const std::string& input, const std::string& o
 template <typename Work>
 FileResult OnRecordsOf(const std::string& path, Work work) {
   File input;
-  switch (OpenToRead(path, line_origin, input)) {
+  switch (OpenToRead(path, line_origin, Contents::kPositions, input)) {
     case OpenResult::kOpened:
       return work(input);
     case OpenResult::kMissing:
@@ -278,8 +279,8 @@ bool EGProcessHELP(const Words& words);
 
 constexpr int kAny = -1;
 
-// Whether a line from a suite or a personality may run the command: it must write no file and open
-// no pipe.
+// Whether a line from a suite or a personality may run the command: it must write no file, open no
+// pipe and wait for no typed line.
 enum class FromTradedFiles : bool { kRefused, kRuns };
 
 struct EpdCommand {
@@ -305,7 +306,7 @@ constexpr EpdCommand kEpdCommands[] = {
     {"epddstr", 0,    EGProcessDSTR,     "Display PGN Seven Tag Roster", kRuns},
     {"epddtpv", 1,    EGProcessDTPV,     "Display PGN tag pair <tag-name> value", kRuns},
     {"epdenum", 3,    EGProcessENUM,     "Enumerate to <depth> from <file1> to <file2>"},
-    {"epdhelp", 0,    EGProcessHELP,     "Display EPD glue command descriptions", kRuns},
+    {"epdhelp", 0,    EGProcessHELP,     "Display EPD glue command descriptions"},
     {"epdlink", 2,    NotYetImplemented, "Slave to Morvo at <hostname> and <portnumber>"},
     {"epdlpgn", 1,    NotYetImplemented, "Load PGN game from <file>"},
     {"epdlrec", 2,    EGProcessLREC,     "Load EPD record from <file> <line-number>", kRuns},

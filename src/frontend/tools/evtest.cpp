@@ -65,7 +65,7 @@ void TestPosition(const Words& words) {
 
 void EVTest(const std::string& name, Origin origin) {
   File file;
-  const OpenResult opened = OpenToRead(name, origin, file);
+  const OpenResult opened = OpenToRead(name, origin, Contents::kPositions, file);
   if (opened == OpenResult::kMissing) Write("file %s does not exist.\n", name.c_str());
   if (opened != OpenResult::kOpened) return;
   bool tested = false;

@@ -202,7 +202,7 @@ CommandResult RunTestSuite(const CommandLine& line, CommandRunner run_command) {
   const Words words = line.Whole();
   if (words.size() < 2) return Usage("test <filename> [exitcnt]");
   File file;
-  const OpenResult opened = OpenToRead(words[1], line.origin(), file);
+  const OpenResult opened = OpenToRead(words[1], line.origin(), Contents::kPositions, file);
   if (opened == OpenResult::kMissing) {
     Write("file %s does not exist.\n", words[1].c_str());
   } else if (file && std::ranges::count(running_suites, file.Identity()) != 0) {
