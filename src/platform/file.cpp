@@ -78,6 +78,13 @@ int OpenPlainOrAfresh(const std::string& path, int flags) {
   return planted ? OpenAfresh(path) : -1;
 }
 
+// Where a typed name leads, made if need be. A pipe that nobody reads is not waited for.
+int OpenWhereItLeads(const std::string& path, int flags) {
+  const int descriptor = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, kNewFileMode);
+  if (descriptor >= 0) fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+  return descriptor;
+}
+
 // Holds the file against another copy of the engine that claims it, until it is closed.
 int Claimed(int descriptor) {
   if (descriptor < 0) return descriptor;
@@ -191,11 +198,12 @@ OutputFile::OutputFile(const std::string& path, Naming naming, Writing writing) 
       OpenWhole(naming);
       break;
     case Writing::kAsItGoes:
-      file_ = made_up ? File::Adopt(OpenAfresh(path), "w+") : File::Open(path, "w");
+      file_ = made_up ? File::Adopt(OpenAfresh(path), "w+")
+                      : File::Adopt(OpenWhereItLeads(path, O_WRONLY | O_CREAT | O_TRUNC), "w");
       break;
     case Writing::kAppend:
       file_ = made_up ? File::Adopt(OpenPlainOrAfresh(path, O_WRONLY | O_APPEND), "a")
-                      : File::Open(path, "a");
+                      : File::Adopt(OpenWhereItLeads(path, O_WRONLY | O_CREAT | O_APPEND), "a");
       break;
     case Writing::kClaimed:
       file_ = File::Adopt(Claimed(OpenPlainOrAfresh(path, O_RDWR)), "r+");
@@ -207,10 +215,7 @@ void OutputFile::OpenWhole(Naming naming) {
   struct stat status {};
   const bool exists = (naming == Naming::kTyped ? stat : lstat)(path_.c_str(), &status) == 0;
   if (naming == Naming::kTyped && exists && !S_ISREG(status.st_mode)) {
-    // A pipe that nobody reads is not waited for.
-    const int descriptor = open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor >= 0) fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
-    file_ = File::Adopt(descriptor, "w");
+    file_ = File::Adopt(OpenWhereItLeads(path_, O_WRONLY), "w");
     return;
   }
   if (naming == Naming::kTyped && exists) {

@@ -369,6 +369,10 @@ TEST(FilesFromOutside, AreWrittenAsNewFilesWhereTheEngineNamesThem) {
       {{{"ref.pc0", Kind::kLink, "victim.txt"}, {"ref.pc1", Kind::kHardLink, "victim.txt"}},
        "epdcomm ref\nsd 7",
        {"EG fault", "search depth set to 7."}},
+      // The input is a pipe, so it is the output that must be refused.
+      {{{"ref.pc0", Kind::kLink, "victim.txt"}, {"ref.pc1", Kind::kPipe}},
+       "epdcomm ref\nsd 7",
+       {"EG fault", "search depth set to 7."}},
       // The game record is what "reset", "undo" and the annotator replay.
       {{{"link.pgn", Kind::kLink, "game.001"}},
        "sd 1\ne4\nlog 5 log.001\nlog 3 game.001\nsavegame log.001\nsavepos game.001\n"

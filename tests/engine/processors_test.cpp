@@ -18,6 +18,8 @@ TEST(OneSearchThread, TakesOneProcessor) {
       {"start-up", "quit"},
       // Every annotated move is searched afresh, after the tables are cleared.
       {"annotation", "annotate game.pgn bw 1-3 0 0.1\nquit"},
+      // A pawn table this large is cleared by a team, which must be no larger than the search.
+      {"annotation with a large pawn table", "hashp 64M\nannotate game.pgn bw 1-3 0 0.1\nquit"},
   };
   for (const auto& [what, input] : kCases) {
     const ScratchDirectory directory;

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -153,6 +154,27 @@ TEST(OutputFile, LeavesADirectoryAndAProtectedFile) {
     }
   }
   EXPECT_EQ(directory.Get("kept"), "kept\n");
+}
+
+// A typed name that leads to a pipe is written into it, however the file is written, but a pipe
+// that nobody reads is not waited for.
+TEST(OutputFile, TypedNamesGoIntoAPipeOnlyWhileItIsRead) {
+  const ScratchDirectory directory;
+  const std::string pipe = directory.PathOf("pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const Writing writing : {Writing::kWhole, Writing::kAsItGoes, Writing::kAppend}) {
+    EXPECT_FALSE(OutputFile(pipe, Naming::kTyped, writing));
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    OutputFile output(pipe, Naming::kTyped, writing);
+    ASSERT_TRUE(output);
+    output.file().Write("new\n");
+    EXPECT_TRUE(output.Commit());
+    char text[8] = {};
+    EXPECT_EQ(read(reader, text, sizeof text), 4);
+    EXPECT_STREQ(text, "new\n");
+    close(reader);
+  }
 }
 
 }  // namespace
