@@ -82,7 +82,7 @@ enum class Naming : bool { kTyped, kMadeUp };
 
 enum class Writing {
   kWhole,     // to a temporary name, which Commit turns into the real one
-  kAsItGoes,  // made empty at once, and read back as well
+  kAsItGoes,  // made empty at once; a made-up name is read back as well
   kAppend,    // at the end of what is there
   kClaimed,   // as it goes, and claimed against another copy of the engine until it is closed
 };
