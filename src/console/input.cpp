@@ -172,7 +172,7 @@ OpenResult OpenToRead(const std::string& path, Origin origin, Contents contents,
   } else if (traded && file.Size().value_or(UINT64_MAX) > megabytes << 20) {
     Print(kAlways, "ERROR.  %s is larger than %" PRIu64 "M bytes, and is not read\n", path.c_str(),
           megabytes);
-  } else if (IsBeingWritten(file.Identity())) {
+  } else if (IsBeingWritten(file.Identity()) || IsStandardOutputFile(file.Identity())) {
     Print(kAlways, "ERROR.  no command may read %s, which the engine is writing\n", path.c_str());
   } else {
     return OpenResult::kOpened;

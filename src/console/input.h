@@ -54,7 +54,8 @@ enum class Contents { kCommands, kHelp, kPositions, kGames };
 // The one way in which a command opens a file to read, so that what a line may read is decided
 // here. A traded line opens nothing but a regular file, which neither waits nor runs dry, of no
 // more than its contents need, and never the console behind standard input. No line reads a file
-// that the engine is writing as it goes: it would never come to the end of it.
+// that the engine is writing as it goes, its output sent to a file among them: it would never come
+// to the end of it.
 OpenResult OpenToRead(const std::string& path, Origin origin, Contents contents, File& file);
 
 // The one way in which a command, or a tool, opens a file to write. No line writes the log or the

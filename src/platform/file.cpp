@@ -286,6 +286,17 @@ FileIdentity StandardInputIdentity() {
   return {status.st_dev, status.st_ino};
 }
 
+bool IsStandardOutputFile(const FileIdentity& identity) {
+  for (const int descriptor : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat status {};
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+        FileIdentity{status.st_dev, status.st_ino} == identity) {
+      return true;
+    }
+  }
+  return false;
+}
+
 namespace {
 
 // The length of the well-formed UTF-8 sequence that begins at `at`, or 0.

@@ -123,6 +123,10 @@ bool NameIsTaken(const std::string& path);
 // What standard input reads, when it is a file.
 FileIdentity StandardInputIdentity();
 
+// Whether standard output or standard error goes to this file, which the engine then writes as it
+// goes.
+bool IsStandardOutputFile(const FileIdentity& identity);
+
 // What the name leads to, or nothing when it leads nowhere.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 

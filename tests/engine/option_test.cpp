@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -493,6 +494,24 @@ TEST(FilesFromOutside, StartNoGameNorNewLogFiles) {
   EXPECT_TRUE(directory.Has("game.001"));
   EXPECT_FALSE(directory.Has("log.002"));
   EXPECT_FALSE(directory.Has("game.002"));
+}
+
+// Output sent to a file grows with every line that is read back from it, so no command reads it:
+// the file that standard output or standard error goes to is one that the engine is writing.
+TEST(FilesFromOutside, NeverReadTheOutputSentToAFile) {
+  const ScratchDirectory directory;
+  directory.Put("plovix.cpf", "input out.txt\ntest out.txt\nevtest /dev/stdout\n");
+  directory.Put("typed", "input errors.txt\nsd 7\n");
+  // Read back, its own echo would go on filling the disk.
+  const std::string command = "cd " + directory.path() + " && ulimit -f 20000 && timeout 120 " +
+                              PLOVIX_PROGRAM + " <typed >out.txt 2>errors.txt";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const std::string writing = ", which the engine is writing\n";
+  ExpectOutput(directory.Get("out.txt"),
+               {"",
+                {"no command may read out.txt" + writing, "no command may read out.txt" + writing,
+                 "no command may read /dev/stdout" + writing,
+                 "no command may read errors.txt" + writing, "search depth set to 7."}});
 }
 
 // A file that a traded line gave a player is opened under its rules again when the player comes,
