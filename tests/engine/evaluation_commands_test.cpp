@@ -97,5 +97,21 @@ TEST(Personality, ThatIsMissingOrLoadsItselfIsReported) {
                 {"new:101"}});
 }
 
+// Each file is read inside the one that loads it, and the stack is not endless.
+TEST(Personality, LoadsNoLongerChainThanItNeeds) {
+  const ScratchDirectory directory;
+  constexpr int kChain = 40;
+  for (int link = 0; link < kChain; ++link) {
+    directory.Put("p" + std::to_string(link),
+                  "personality load p" + std::to_string(link + 1) + "\n");
+  }
+  ExpectOutput(RunEngine(directory, "personality load p0\nsd 7"),
+               {"",
+                {"Loading personality file ./p15\n",
+                 "ERROR.  personality file ./p16 is one too many inside each other\n",
+                 "search depth set to 7."},
+                {"./p17"}});
+}
+
 }  // namespace
 }  // namespace plovix::test

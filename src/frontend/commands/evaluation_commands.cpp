@@ -31,6 +31,9 @@ bool stored_scores_are_stale = false;
 
 std::vector<FileIdentity> personalities_being_read;
 
+// More than a personality ever needs to load inside itself.
+constexpr size_t kDeepestPersonalities = 16;
+
 std::string FilledName(const EvalTerm& term) { return Format("%-*s", kTermNameWidth, term.name); }
 
 // Commands and files give a board as it is drawn, the eighth rank first.
@@ -190,6 +193,9 @@ void LoadPersonality(const std::string& name, Origin origin) {
     Print(kAlways, "ERROR.  Unable to open personality file %s\n", path.c_str());
   } else if (file && std::ranges::count(personalities_being_read, file.Identity()) != 0) {
     Print(kAlways, "ERROR.  personality file %s is already being read\n", path.c_str());
+  } else if (file && personalities_being_read.size() == kDeepestPersonalities) {
+    // Each is read inside the one that loads it, and a long enough chain would use up the stack.
+    Print(kAlways, "ERROR.  personality file %s is one too many inside each other\n", path.c_str());
   } else if (file) {
     personalities_being_read.push_back(file.Identity());
     RunPersonality(file);
