@@ -1,5 +1,7 @@
 // Line input. Lines come from the innermost open command file and, when none is open, from standard
-// input. Each stream has its own buffer, so a file never mixes with what was read before it.
+// input. Each stream has its own buffer, so a file never mixes with what was read before it. Here,
+// too, is the one way in which a command opens a file, to read or to write, as a line's origin
+// decides what it may open.
 #pragma once
 
 #include <initializer_list>
