@@ -124,7 +124,7 @@ File File::OpenRegular(const std::string& path, const char* mode, bool& not_regu
 File File::OpenPlain(const std::string& path, const char* mode) {
   const int descriptor = open(path.c_str(), OpenFlags(mode) | O_NOFOLLOW | O_NONBLOCK);
   if (descriptor < 0) return {};
-  if (!IsPlainFile(descriptor) ||
+  if (!IsPlainFile(descriptor) || !IsTrulyRegular(descriptor) ||
       fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
     close(descriptor);
     return {};

@@ -195,7 +195,8 @@ void LoadPersonality(const std::string& name, Origin origin) {
     Print(kAlways, "ERROR.  personality file %s is already being read\n", path.c_str());
   } else if (file && personalities_being_read.size() == kDeepestPersonalities) {
     // Each is read inside the one that loads it, and a long enough chain would use up the stack.
-    Print(kAlways, "ERROR.  personality file %s is one too many inside each other\n", path.c_str());
+    Print(kAlways, "ERROR.  personality files load each other at most %zu deep: %s\n",
+          kDeepestPersonalities, path.c_str());
   } else if (file) {
     personalities_being_read.push_back(file.Identity());
     RunPersonality(file);
