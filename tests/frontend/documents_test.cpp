@@ -78,6 +78,21 @@ TEST(Documents, HelpShowsTheTopicOfEveryWordThatItPointsTo) {
   ExpectOutput(RunEngine(directory, transcript.input), transcript);
 }
 
+// The README shows what an interface meets, up to the end of the features, in an empty directory.
+TEST(Documents, TheReadmeShowsWhatAnInterfaceMeetsFirst) {
+  const std::string readme = FileContent(PLOVIX_SOURCE_DIR "/README.md");
+  const size_t start = readme.find("\n    feature done=0\n", readme.find("## Under an interface"));
+  const size_t end = readme.find("\n    feature done=1\n", start);
+  ASSERT_NE(end, std::string::npos);
+  Transcript transcript{"protover 2", {}};
+  for (const std::string& line :
+       ReadParse(readme.substr(start, end - start) + "\n    feature done=1", "\n")) {
+    if (line != "    protover 2") transcript.expected.push_back(line.substr(4) + "\n");
+  }
+  const ScratchDirectory directory;
+  ExpectOutput(RunEngine(directory, transcript.input, {.arguments = {"xboard"}}), transcript);
+}
+
 // The pause after a full page takes a line of input, and holds up a running search.
 TEST(Documents, EveryHelpTopicFitsOnOnePage) {
   const std::string help = FileContent(PLOVIX_SOURCE_DIR "/data/plovix.hlp");
