@@ -196,7 +196,7 @@ OpenResult WriteFile(const std::string& path, Naming naming, Writing writing,
   const OpenResult opened = OpenToWrite(path, naming, writing, file);
   if (opened != OpenResult::kOpened) return opened;
   file.file().Write(text);
-  return file.Commit() ? OpenResult::kOpened : OpenResult::kFailed;
+  return file.Commit() ? OpenResult::kOpened : OpenResult::kNotWritten;
 }
 
 void KeepFromCommands(std::initializer_list<const File*> files) { files_being_written = files; }

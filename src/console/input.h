@@ -46,8 +46,9 @@ enum class OpenResult {
   kOpened,
   kMissing,
   kAlreadyOpen,
-  kFailed,   // not to be made or written
-  kRefused,  // and said so in one line
+  kFailed,      // not to be made or written
+  kRefused,     // and said so in one line
+  kNotWritten,  // opened, but the text did not all get in, or the file would not close
 };
 
 // What a file holds, which decides how large it may be when it comes from outside.
@@ -65,7 +66,8 @@ OpenResult OpenToRead(const std::string& path, Origin origin, Contents contents,
 // "undo" and the annotator replay.
 OpenResult OpenToWrite(const std::string& path, Naming naming, Writing writing, OutputFile& file);
 
-// All of the text, through OpenToWrite. kOpened once it is in the file.
+// All of the text, through OpenToWrite. kOpened once it is in the file, and kNotWritten when the
+// file opened but took the text no further: a full disk, say.
 OpenResult WriteFile(const std::string& path, Naming naming, Writing writing,
                      std::string_view text);
 

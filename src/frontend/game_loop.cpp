@@ -130,6 +130,7 @@ void TakeTurn(std::optional<int> known_value) {
 void RunGameLoop() {
   for (;;) {
     shared_data.opponent_start_time = ReadClock();
+    opponent_clock_given = false;
     const Turn turn = AwaitOpponent();
     if (turn.engine_moves) TakeTurn(turn.known_value);
   }
@@ -137,6 +138,7 @@ void RunGameLoop() {
 
 void ChargeTime(int used, ClockOf owner) {
   if (!force_mode) Print(kTimeUsed, "              time used: %s\n", DisplayTime(used).c_str());
+  if (owner == ClockOf::kOpponent && opponent_clock_given) return;
   TimeAdjust(used, owner);
 }
 

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -305,20 +306,40 @@ TEST(SaveGame, ShowsTheGameAsItStandsDuringASearch) {
   ExpectOutput(engine.Finish(), {"", {"\n1. e4 e5 *\n", "  1  e4          e5        \n"}});
 }
 
+// On a full disk the file opens and the writing fails, and the message says so.
 TEST(Saving, AFailedWriteIsReportedAndKeepsTheOldFile) {
   for (const Transcript& transcript : std::vector<Transcript>{
-           {"savegame old.cpf", {"unable to open old.cpf for write.\n"}, {"complete"}},
-           {"savepos old.cpf", {"unable to open old.cpf for write.\n"}, {"complete"}},
-           {"evaluation save old", {"ERROR.  Unable to open old for writing\n"}, {"saving"}},
+           {"savegame old.cpf", {"writing old.cpf failed.\n"}, {"complete", "for write"}},
+           {"savepos old.cpf", {"writing old.cpf failed.\n"}, {"complete", "for write"}},
+           {"evaluation save old", {"ERROR.  Writing old.cpf failed\n"}, {"saving", "for writing"}},
            {"personality save old",
-            {"ERROR.  Unable to open personality file old for writing\n"},
-            {"saving"}},
+            {"ERROR.  Writing personality file ./old.cpf failed\n"},
+            {"saving", "for writing"}},
        }) {
     const ScratchDirectory directory;
     directory.Put("old.cpf", "precious");
     ExpectOutput(RunEngine(directory, transcript.input, {.file_size_limit = 40}), transcript);
     EXPECT_EQ(directory.Get("old.cpf"), "precious");
   }
+}
+
+// A device that takes nothing opens, and a file in a directory that is not there, or in the place
+// of a directory, does not. Each message names the file that was tried.
+TEST(Saving, TellsAFileThatWouldNotOpenFromOneThatTookNothing) {
+  const ScratchDirectory directory;
+  std::filesystem::create_directory(directory.PathOf("p.cpf"));
+  std::filesystem::create_directory(directory.PathOf("e.cpf"));
+  ExpectOutput(RunEngine(directory,
+                         "savegame /dev/full\nsavepos /dev/full\nlog 5 /dev/full\n"
+                         "savegame none/g.pgn\nsavepos none/p\nlog 5 none/l\n"
+                         "personality save p\nevaluation save e"),
+               {"",
+                {"writing /dev/full failed.\n", "writing /dev/full failed.\n",
+                 "writing /dev/full failed.\n", "unable to open none/g.pgn for write.\n",
+                 "unable to open none/p for write.\n", "unable to open none/l for write.\n",
+                 "ERROR.  Unable to open personality file ./p.cpf for writing\n",
+                 "ERROR.  Unable to open e.cpf for writing\n"},
+                {"complete", "saving"}});
 }
 
 }  // namespace

@@ -171,6 +171,32 @@ TEST(NewGame, EndsTheDepthLimitUnderAnInterfaceAlone) {
   });
 }
 
+// The protocol sends a time control or a time per move, and the later of the two stands for the
+// game; at the console "st" stays until it is changed. Sudden death in a minute gives 2.06 seconds.
+TEST(TimePerMove, GivesWayToALaterTimeControlUnderAnInterfaceAlone) {
+  const std::string xboard = "xboard\ndisplay general\n";
+  const std::string search = "sd 1\ngo";
+  ExpectTranscripts({
+      {xboard + "st 4\nnew\nlevel 0 1 0\n" + search, {"time limit 2.06 "}, {"time limit 4.00 "}},
+      {xboard + "st 4\nlevel 0 1 0\n" + search, {"time limit 2.06 "}, {"time limit 4.00 "}},
+      {xboard + "level 0 1 0\nst 4\n" + search, {"time limit 4.00 (+0.00) (4.00)"}},
+      {xboard + "st 4\nnew\n" + search, {"time limit 30.00 "}, {"time limit 4.00 "}},
+      {"st 4\nnew\nlevel 0 1 0\n" + search, {"time limit 4.00 (+0.00) (4.00)"}},
+  });
+}
+
+// "otim" gives the opponent's clock after its move, increment and all; without one the move and
+// its increment are counted on the engine's own record of that clock.
+TEST(Clocks, TakeTheOpponentsClockFromTheInterfaceAsItStands) {
+  const std::string level = "xboard\ndisplay general\nlevel 0 1 2\nsd 1\ntime 300\n";
+  ExpectTranscripts({
+      {level + "otim 300\ne4", {"time limit 2.00 ", "move "}, {"behind"}},
+      {level + "e4", {"plovix is behind 16.0 on time, reducing by 1/48.\n", "move "}},
+      {level + "otim 300\ngo\ntime 200\ne5",
+       {"move ", "plovix is behind  2.0 on time, reducing by 1/6.\n", "move "}},
+  });
+}
+
 TEST(Clocks, RunThroughTheTimeControl) {
   ExpectTranscripts({
       {"sd 1\ntime 2/60/7/30\ngo\nclock\ngo\nclock",

@@ -1,9 +1,12 @@
 #include <cstdlib>
+#include <map>
+#include <set>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "frontend/commands/option.h"
+#include "support/engine.h"
 #include "support/scratch.h"
 
 namespace plovix::test {
@@ -24,6 +27,70 @@ TEST(Documents, EveryKeywordHasOneHelpTopicAndAReferenceEntry) {
     EXPECT_TRUE(Mentions(families, "`" + keyword + "`") || Mentions(families, "`" + keyword + " "))
         << keyword;
   }
+}
+
+// "help <word>" shows the topic whose heading names the word, for every command and every word that
+// the help points to: those of its opening page and those it quotes. Any line whose second word is
+// "create" builds a book, so that keyword's topic is reached by another of its words.
+TEST(Documents, HelpShowsTheTopicOfEveryWordThatItPointsTo) {
+  const Words lines = HelpLines();
+  std::map<std::string, std::string> first_lines;  // of the first topic whose heading has the word
+  for (int index = 0; index + 1 < lines.size(); ++index) {
+    if (!lines[index].starts_with('<') || lines[index] == "<end>") continue;
+    for (const std::string& word : ReadParse(lines[index], "<> ")) {
+      first_lines.emplace(word, lines[index + 1]);
+    }
+  }
+  std::set<std::string> words;
+  // The opening page names the topics by family, from the twelfth column on.
+  constexpr size_t kWordsFrom = 11;
+  for (const std::string& line : lines) {
+    if (line == "<end>") break;
+    const std::string_view family = std::string_view(line).substr(0, kWordsFrom);
+    const size_t blanks = family.find(' ');
+    if (line.size() <= kWordsFrom || line[kWordsFrom] == ' ' || blanks == std::string::npos ||
+        family.find_first_not_of(' ', blanks) != std::string::npos) {
+      continue;
+    }
+    for (const std::string& word : ReadParse(line.substr(kWordsFrom), " ")) words.insert(word);
+  }
+  const std::string help = FileContent(PLOVIX_SOURCE_DIR "/data/plovix.hlp");
+  constexpr std::string_view kQuoted = "\"help ";
+  for (size_t at = help.find(kQuoted); at != std::string::npos; at = help.find(kQuoted, at + 1)) {
+    const std::string word =
+        help.substr(at + kQuoted.size(), help.find('"', at + 1) - at - kQuoted.size());
+    if (!word.starts_with('<')) words.insert(word);
+  }
+  ASSERT_TRUE(words.contains("level") && words.contains("kibitz") && words.contains("build"));
+  ASSERT_FALSE(words.contains("create"));
+  for (const std::string& keyword : Keywords()) {
+    if (keyword != "create") words.insert(keyword);
+  }
+
+  const ScratchDirectory directory;
+  directory.Put("plovix.hlp", help);
+  Transcript transcript;
+  for (const std::string& word : words) {
+    ASSERT_TRUE(first_lines.contains(word)) << word;
+    transcript.input += "help " + word + "\n";
+    transcript.expected.push_back("White(1): " + first_lines[word] + "\n");
+  }
+  ExpectOutput(RunEngine(directory, transcript.input), transcript);
+}
+
+// The README shows what an interface meets, up to the end of the features, in an empty directory.
+TEST(Documents, TheReadmeShowsWhatAnInterfaceMeetsFirst) {
+  const std::string readme = FileContent(PLOVIX_SOURCE_DIR "/README.md");
+  const size_t start = readme.find("\n    feature done=0\n", readme.find("## Under an interface"));
+  const size_t end = readme.find("\n    feature done=1\n", start);
+  ASSERT_NE(end, std::string::npos);
+  Transcript transcript{"protover 2", {}};
+  for (const std::string& line :
+       ReadParse(readme.substr(start, end - start) + "\n    feature done=1", "\n")) {
+    if (line != "    protover 2") transcript.expected.push_back(line.substr(4) + "\n");
+  }
+  const ScratchDirectory directory;
+  ExpectOutput(RunEngine(directory, transcript.input, {.arguments = {"xboard"}}), transcript);
 }
 
 // The pause after a full page takes a line of input, and holds up a running search.

@@ -47,6 +47,7 @@ bool WriteOut(const std::string& name, std::string_view text) {
   }
   const OpenResult written = WriteFile(name, Naming::kTyped, Writing::kWhole, text);
   if (written == OpenResult::kFailed) Write("unable to open %s for write.\n", name.c_str());
+  if (written == OpenResult::kNotWritten) Write("writing %s failed.\n", name.c_str());
   return written == OpenResult::kOpened;
 }
 

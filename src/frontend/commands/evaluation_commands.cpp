@@ -86,7 +86,8 @@ void SaveTerms(const std::string& name) {
       WriteFile(path, Naming::kMadeUp, Writing::kWhole, TermCommands(Names::kWithout) + "exit");
   if (written == OpenResult::kOpened) Write("saving to file \"%s\"\n", path.c_str());
   if (written == OpenResult::kFailed)
-    Write("ERROR.  Unable to open %s for writing\n", name.c_str());
+    Write("ERROR.  Unable to open %s for writing\n", path.c_str());
+  if (written == OpenResult::kNotWritten) Write("ERROR.  Writing %s failed\n", path.c_str());
 }
 
 void DropStaleScores() {
@@ -167,7 +168,10 @@ void SavePersonality(const std::string& name) {
   const OpenResult written = WriteFile(path, naming, Writing::kWhole, PersonalityText());
   if (written == OpenResult::kOpened) Write("saving personality to file \"%s\"\n", path.c_str());
   if (written == OpenResult::kFailed) {
-    Write("ERROR.  Unable to open personality file %s for writing\n", name.c_str());
+    Write("ERROR.  Unable to open personality file %s for writing\n", path.c_str());
+  }
+  if (written == OpenResult::kNotWritten) {
+    Write("ERROR.  Writing personality file %s failed\n", path.c_str());
   }
 }
 

@@ -154,8 +154,11 @@ CommandResult StartNewGame(const CommandLine& /*line*/) {
   if (shared_data.max_threads != 0) Print(kGeneral, "parallel threads terminated.\n");
   KeepThreads(1);
   NewGame();
-  // An interface's "sd" holds for its game alone; at the console the depth stays as it was set.
-  if (xboard_mode) search_depth_limit = 0;
+  // An interface's "sd" and "st" hold for its game alone; at the console they stay as set.
+  if (xboard_mode) {
+    search_depth_limit = 0;
+    shared_data.search_time_limit = 0;
+  }
   return kNewCycle;
 }
 

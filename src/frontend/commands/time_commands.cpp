@@ -11,6 +11,7 @@
 #include "frontend/announce.h"
 #include "frontend/commands/console_commands.h"
 #include "frontend/commands/option.h"
+#include "frontend/game_loop.h"
 #include "frontend/interrupt.h"
 #include "plovix/settings.h"
 #include "plovix/shared_data.h"
@@ -178,9 +179,10 @@ CommandResult SetLevel(const CommandLine& line) {
                             time,
                             ToCentiseconds(line[3]),
                             sudden_death ? SuddenDeath::kYes : SuddenDeath::kNo};
-  if (StartTimeControl(control) && adaptive_nps != 0) {
-    WhenNoSearchRuns([origin = line.origin()] { AdaptTableSizes(origin); });
-  }
+  if (!StartTimeControl(control)) return kDone;
+  // An interface sends either a time control or a time per move, and the later one stands.
+  if (xboard_mode) shared_data.search_time_limit = 0;
+  if (adaptive_nps != 0) WhenNoSearchRuns([origin = line.origin()] { AdaptTableSizes(origin); });
   return kDone;
 }
 
@@ -198,6 +200,7 @@ CommandResult SetTime(const CommandLine& line) {
 CommandResult SetOpponentTime(const CommandLine& line) {
   if (line.size() < 2) return Usage("otime <time(unit=.01 secs))>");
   shared_data.tc_opponent_time_remaining = ToInt(line[1]);
+  if (xboard_mode || ics_mode) opponent_clock_given = true;
   LogUnlessHurried(ClockOf::kOpponent);
   if (time_forfeit_mode && xboard_mode && shared_data.tc_opponent_time_remaining <= 1) {
     const Side winner = shared_data.engine_side;
