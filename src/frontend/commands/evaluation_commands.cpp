@@ -31,9 +31,6 @@ bool stored_scores_are_stale = false;
 
 std::vector<FileIdentity> personalities_being_read;
 
-// More than a personality ever needs to load inside itself.
-constexpr size_t kDeepestPersonalities = 16;
-
 std::string FilledName(const EvalTerm& term) { return Format("%-*s", kTermNameWidth, term.name); }
 
 // Commands and files give a board as it is drawn, the eighth rank first.
@@ -174,6 +171,7 @@ void SavePersonality(const std::string& name) {
 void RunPersonality(File& file) {
   const ScopedValue loading(personality_loading, true);
   const TradedFileRun traded_run;
+  const FileReadThrough read_through;
   for (std::string text; file.ReadLine(text);) {
     const std::string command = text.substr(0, text.find("->"));
     // Any other command might search.
@@ -193,11 +191,7 @@ void LoadPersonality(const std::string& name, Origin origin) {
     Print(kAlways, "ERROR.  Unable to open personality file %s\n", path.c_str());
   } else if (file && std::ranges::count(personalities_being_read, file.Identity()) != 0) {
     Print(kAlways, "ERROR.  personality file %s is already being read\n", path.c_str());
-  } else if (file && personalities_being_read.size() == kDeepestPersonalities) {
-    // Each is read inside the one that loads it, and a long enough chain would use up the stack.
-    Print(kAlways, "ERROR.  personality files load each other at most %zu deep: %s\n",
-          kDeepestPersonalities, path.c_str());
-  } else if (file) {
+  } else if (file && MayNest(path)) {
     personalities_being_read.push_back(file.Identity());
     RunPersonality(file);
     personalities_being_read.pop_back();

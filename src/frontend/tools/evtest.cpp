@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "console/diagram.h"
+#include "console/input.h"
 #include "console/print.h"
 #include "evaluation/evaluate.h"
 #include "frontend/tools/fresh_search.h"
@@ -67,9 +68,11 @@ void EVTest(const std::string& name, Origin origin) {
   File file;
   const OpenResult opened = OpenToRead(name, origin, Contents::kPositions, file);
   if (opened == OpenResult::kMissing) Write("file %s does not exist.\n", name.c_str());
-  if (opened != OpenResult::kOpened) return;
+  if (opened != OpenResult::kOpened || !MayNest(name)) return;
+  const FileReadThrough read_through;
   bool tested = false;
-  for (std::string line; file.ReadLine(line) && ReadParse(line)[0] != "end"; tested = true) {
+  for (std::string line; file.ReadLine(line) && ReadParse(line)[0] != "end";
+       tested = true) {
     TestPosition(ReadParse(line));
   }
   if (tested) BeginGameFromRoot();

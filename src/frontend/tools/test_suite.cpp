@@ -207,8 +207,9 @@ CommandResult RunTestSuite(const CommandLine& line, CommandRunner run_command) {
     Write("file %s does not exist.\n", words[1].c_str());
   } else if (file && std::ranges::count(running_suites, file.Identity()) != 0) {
     Print(kAlways, "ERROR.  test file %s is already being run\n", words[1].c_str());
-  } else if (file) {
+  } else if (file && MayNest(words[1])) {
     const ScopedValue exit_count(early_exit, words.size() > 2 ? ToInt(words[2]) : early_exit);
+    const FileReadThrough read_through;
     running_suites.push_back(file.Identity());
     RunSuiteFile(file, run_command);
     running_suites.pop_back();
