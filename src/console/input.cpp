@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/print.h"
+#include "console/traded_work.h"
 #include "platform/file.h"
 #include "platform/terminal.h"
 #include "plovix/settings.h"
@@ -39,6 +40,7 @@ struct InputStream {
   ReadResult state = ReadResult::kData;
   bool overlong = false;  // the beginning of the line in the buffer has been thrown away
   Origin origin = Origin::kUser;
+  std::optional<TradedWork> traded_work = std::nullopt;  // for the file that a traded line opened
 
   std::FILE* stream() const { return file ? file.get() : stdin; }
   bool HasLine() const { return line_buffer.find('\n') != std::string::npos; }
@@ -157,13 +159,23 @@ OpenResult PushCommandFile(const std::string& path, Origin opened_as, Origin ori
   opened.file = std::move(file);
   opened.identity = identity;
   opened.origin = origin;
+  if (origin == Origin::kTraded) opened.traded_work.emplace(path);
   return OpenResult::kOpened;
+}
+
+// What is left of the work that traded files started, once it is over: they are on top, as
+// nothing that they run opens one of the user's.
+void DropSpentTradedFiles() {
+  if (command_files.empty() || !command_files.back().traded_work || !TradedWorkIsOver()) return;
+  std::erase_if(command_files,
+                [](const InputStream& open) { return open.traded_work.has_value(); });
 }
 
 }  // namespace
 
 InputStatus Read(Wait wait, InputLine& line) {
   line.text.clear();
+  DropSpentTradedFiles();
   InputStream& input = CurrentStream();
   line.origin = input.origin;
   for (;;) {

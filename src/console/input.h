@@ -81,7 +81,8 @@ OpenResult WriteFile(const std::string& path, Naming naming, Writing writing,
 void KeepFromCommands(std::initializer_list<const File*> files);
 
 // The following lines come from this file, until it ends or ReadClear drops it. They come from
-// where the line that opened it came from.
+// where the line that opened it came from. One that a traded line opened is traded work, and is
+// dropped once that is over.
 OpenResult OpenCommandFile(const std::string& path, Origin origin);
 
 // As above, but opened as OpenOwnFile opens it, while its lines are the user's.

@@ -675,6 +675,103 @@ TEST(FilesFromOutside, SayWhenNoMoreFilesCanBeOpened) {
                {"", {".txt cannot be opened: too many files are open\n", "set to 7."}, {"exist"}});
 }
 
+// What files from outside start prints at most about 16M bytes in all, to the screen and the log
+// together, and the rest of it is dropped; a suite that the user names runs whole.
+TEST(FilesFromOutside, PrintAtMostSixteenMegabytesInAll) {
+  constexpr size_t kBound = size_t{16} << 20;
+  constexpr size_t kLeeway = size_t{1} << 20;
+  const std::string board = "setboard r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w";
+  const auto displays = [](int count) {
+    std::string lines;
+    for (int line = 0; line < count; ++line) lines += "d\n";
+    return lines;
+  };
+  // Some 22M bytes in all, as each display draws the board.
+  std::string suite = "title t\nsd 1\n";
+  for (int position = 0; position < 300; ++position) {
+    suite += board + "\nsolution Nxf7\n" + displays(100);
+  }
+  const std::string repeated = board.substr(9) + "\n";
+  std::string positions;
+  while (positions.size() < (size_t{4} << 20)) positions += repeated;
+  struct Case {
+    const char* typed;
+    std::vector<Plant> plants;
+    bool bounded;
+  };
+  const std::vector<Case> cases = {
+      {"", {{"plovix.cpf", Kind::kText, displays(500000)}}, true},
+      {"",
+       {{"plovix.cpf", Kind::kText, "evtest p.epd\n"}, {"p.epd", Kind::kText, positions}},
+       true},
+      {"", {{"plovix.cpf", Kind::kText, "test suite\n"}, {"suite", Kind::kText, suite}}, true},
+      {"test suite\n", {{"suite", Kind::kText, suite}}, false},
+  };
+  for (const Case& test : cases) {
+    const ScratchDirectory directory;
+    PlantAll(directory, test.plants);
+    Engine engine(directory);
+    engine.Send(std::string(test.typed) + "sd 7");
+    const std::string output = engine.Finish();
+    const size_t printed = output.size() + directory.Get("log.001").size();
+    const std::string first = test.plants[0].content.substr(0, 12);
+    EXPECT_THAT(output, HasSubstr("set to 7.")) << first;
+    EXPECT_LT(engine.cost().wall, 60) << first;
+    if (test.bounded) {
+      EXPECT_THAT(output, HasSubstr("ERROR.  ./plovix.cpf and what it started printed more than "
+                                    "16M bytes: the rest is dropped\n"));
+      EXPECT_GT(printed, kBound) << first;
+      EXPECT_LT(printed, kBound + kLeeway) << first;
+    } else {
+      EXPECT_THAT(output, HasSubstr("total positions searched..........         300\n"));
+      EXPECT_GT(printed, kBound + kLeeway) << first;
+    }
+  }
+}
+
+// Outside the searches that a typed line could stop, what files from outside start works for at
+// most about 10 seconds in all, and an interface that waits for the start, or for its "ping", waits
+// no longer. These take that long, and are labelled slow.
+void ExpectTenSecondsAtMost(const std::string& personality, const Launch& launch = {}) {
+  const ScratchDirectory directory;
+  directory.Put("plovix.cpf", personality);
+  directory.Put("suite", "title t\nst 1000\nsolution e4\nsolution d4\n");
+  Engine engine(directory, launch);
+  engine.Send("ping 1");
+  const std::string output = engine.WaitFor("pong 1");
+  engine.Finish();
+  const bool under_interface = !launch.arguments.empty();
+  ExpectOutput(output,
+               {"",
+                {"ERROR.  ./plovix.cpf and what it started took more than 10 seconds: the rest is "
+                 "dropped\n",
+                 under_interface ? "feature done=1\n" : "", "pong 1"}});
+  EXPECT_GT(engine.cost().wall, 10);
+  EXPECT_LT(engine.cost().wall, 40);
+}
+
+std::string Lines(const std::string& line, int count) {
+  std::string lines;
+  for (int copy = 0; copy < count; ++copy) lines += line + "\n";
+  return lines;
+}
+
+TEST(TimeBoundOfFilesFromOutside, EndsManyGeneratorTests) {
+  ExpectTenSecondsAtMost(Lines("perf", 2000), {.arguments = {"xboard"}});
+}
+
+TEST(TimeBoundOfFilesFromOutside, EndsManyCounts) {
+  ExpectTenSecondsAtMost(
+      "setboard r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq\n" +
+          Lines("perft 4", 5000),
+      {.arguments = {"xboard"}});
+}
+
+// With lines piped to the console, nothing would stop the search of the suite.
+TEST(TimeBoundOfFilesFromOutside, EndsASearchThatNoTypedLineCanStop) {
+  ExpectTenSecondsAtMost("test suite\n");
+}
+
 TEST(TimeCommands, SetTheControl) {
   ExpectTranscripts({
       {"level 40 120 0\nclock",

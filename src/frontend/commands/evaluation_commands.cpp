@@ -8,6 +8,7 @@
 #include "console/format.h"
 #include "console/input.h"
 #include "console/print.h"
+#include "console/traded_work.h"
 #include "evaluation/weights.h"
 #include "frontend/commands/option.h"
 #include "frontend/commands/search_commands.h"
@@ -168,11 +169,13 @@ void SavePersonality(const std::string& name) {
   }
 }
 
-void RunPersonality(File& file) {
+// Whoever loads it, a personality is traded work: anyone may have made it.
+void RunPersonality(File& file, const std::string& path) {
   const ScopedValue loading(personality_loading, true);
   const TradedFileRun traded_run;
+  const TradedWork traded_work(path);
   const FileReadThrough read_through;
-  for (std::string text; file.ReadLine(text);) {
+  for (std::string text; !TradedWorkIsOver() && file.ReadLine(text);) {
     const std::string command = text.substr(0, text.find("->"));
     // Any other command might search.
     const std::string_view keyword = KeywordOf(command);
@@ -193,7 +196,7 @@ void LoadPersonality(const std::string& name, Origin origin) {
     Print(kAlways, "ERROR.  personality file %s is already being read\n", path.c_str());
   } else if (file && MayNest(path)) {
     personalities_being_read.push_back(file.Identity());
-    RunPersonality(file);
+    RunPersonality(file, path);
     personalities_being_read.pop_back();
   }
 }
