@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/print.h"
+#include "console/traded_work.h"
 #include "platform/file.h"
 #include "platform/terminal.h"
 #include "plovix/settings.h"
@@ -34,10 +35,12 @@ constexpr uint64_t LargestFromOutside(Contents contents) {
 
 struct InputStream {
   File file;                // none for standard input
+  FileIdentity identity;    // of the file, looked up once
   std::string line_buffer;  // read, but not yet taken as lines
   ReadResult state = ReadResult::kData;
   bool overlong = false;  // the beginning of the line in the buffer has been thrown away
   Origin origin = Origin::kUser;
+  std::optional<TradedWork> traded_work = std::nullopt;  // for the file that a traded line opened
 
   std::FILE* stream() const { return file ? file.get() : stdin; }
   bool HasLine() const { return line_buffer.find('\n') != std::string::npos; }
@@ -48,6 +51,9 @@ std::vector<InputStream> command_files;
 
 // The command files that a traded "exit" may not close.
 int files_of_the_user = 0;
+
+// Suites, personalities and files of positions, each read through inside the line that opened it.
+int files_read_through = 0;
 
 std::vector<const File*> files_being_written;
 
@@ -99,26 +105,77 @@ InputStatus EndOfStream(Wait wait) {
   return InputStatus::kEndOfFile;
 }
 
-OpenResult PushCommandFile(const std::string& path, Origin opened_as, Origin origin) {
+// As OpenToRead. A refusal names the file as one of the user's own when it is.
+OpenResult OpenFile(const std::string& path, Origin origin, Contents contents, File& file,
+                    std::string_view own_file) {
+  const bool traded = origin == Origin::kTraded;
+  const auto refuse = [&](const char* traded_rule, const char* own_rule) {
+    if (own_file.empty()) {
+      Print(kAlways, "ERROR.  suites and personalities %s: %s\n", traded_rule, path.c_str());
+    } else {
+      Print(kAlways, "ERROR.  %.*s %s: %s\n", static_cast<int>(own_file.size()), own_file.data(),
+            own_rule, path.c_str());
+    }
+    file = File();
+    return OpenResult::kRefused;
+  };
+  bool not_regular = false;
+  file = traded ? File::OpenRegular(path, "r", not_regular) : File::Open(path, "r");
+  if (not_regular) return refuse("may read only regular files", "must be a regular file");
+  if (!file && NoFilesLeftToOpen()) {
+    Print(kAlways, "ERROR.  %s cannot be opened: too many files are open\n", path.c_str());
+    return OpenResult::kRefused;
+  }
+  if (!file) return OpenResult::kMissing;
+  const uint64_t megabytes = LargestFromOutside(contents);
+  if (traded && file.Identity() == StandardInputIdentity()) {
+    return refuse("may not read standard input", "must not be standard input");
+  }
+  if (traded && file.Size().value_or(UINT64_MAX) > megabytes << 20) {
+    Print(kAlways, "ERROR.  %s is larger than %" PRIu64 "M bytes, and is not read\n", path.c_str(),
+          megabytes);
+  } else if (IsBeingWritten(file.Identity()) || IsStandardOutputFile(file.Identity())) {
+    Print(kAlways, "ERROR.  no command may read %s, which the engine is writing\n", path.c_str());
+  } else {
+    return OpenResult::kOpened;
+  }
+  file = File();
+  return OpenResult::kRefused;
+}
+
+OpenResult PushCommandFile(const std::string& path, Origin opened_as, Origin origin,
+                           std::string_view own_file) {
   File file;
-  if (const OpenResult result = OpenToRead(path, opened_as, Contents::kCommands, file);
+  if (const OpenResult result = OpenFile(path, opened_as, Contents::kCommands, file, own_file);
       result != OpenResult::kOpened) {
     return result;
   }
-  const auto is_this_file = [&](const InputStream& open) {
-    return open.file.Identity() == file.Identity();
-  };
-  if (std::ranges::any_of(command_files, is_this_file)) return OpenResult::kAlreadyOpen;
+  const FileIdentity identity = file.Identity();
+  if (std::ranges::count(command_files, identity, &InputStream::identity) != 0) {
+    return OpenResult::kAlreadyOpen;
+  }
+  if (!MayNest(path)) return OpenResult::kRefused;
   InputStream& opened = command_files.emplace_back();
   opened.file = std::move(file);
+  opened.identity = identity;
   opened.origin = origin;
+  if (origin == Origin::kTraded) opened.traded_work.emplace(path);
   return OpenResult::kOpened;
+}
+
+// What is left of the work that traded files started, once it is over: they are on top, as
+// nothing that they run opens one of the user's.
+void DropSpentTradedFiles() {
+  if (command_files.empty() || !command_files.back().traded_work || !TradedWorkIsOver()) return;
+  std::erase_if(command_files,
+                [](const InputStream& open) { return open.traded_work.has_value(); });
 }
 
 }  // namespace
 
 InputStatus Read(Wait wait, InputLine& line) {
   line.text.clear();
+  DropSpentTradedFiles();
   InputStream& input = CurrentStream();
   line.origin = input.origin;
   for (;;) {
@@ -156,29 +213,12 @@ bool CheckInput() {
 }
 
 OpenResult OpenToRead(const std::string& path, Origin origin, Contents contents, File& file) {
-  const bool traded = origin == Origin::kTraded;
-  bool not_regular = false;
-  file = traded ? File::OpenRegular(path, "r", not_regular) : File::Open(path, "r");
-  if (not_regular) {
-    Print(kAlways, "ERROR.  suites and personalities may read only regular files: %s\n",
-          path.c_str());
-    return OpenResult::kRefused;
-  }
-  if (!file) return OpenResult::kMissing;
-  const uint64_t megabytes = LargestFromOutside(contents);
-  if (traded && file.Identity() == StandardInputIdentity()) {
-    Print(kAlways, "ERROR.  suites and personalities may not read standard input: %s\n",
-          path.c_str());
-  } else if (traded && file.Size().value_or(UINT64_MAX) > megabytes << 20) {
-    Print(kAlways, "ERROR.  %s is larger than %" PRIu64 "M bytes, and is not read\n", path.c_str(),
-          megabytes);
-  } else if (IsBeingWritten(file.Identity()) || IsStandardOutputFile(file.Identity())) {
-    Print(kAlways, "ERROR.  no command may read %s, which the engine is writing\n", path.c_str());
-  } else {
-    return OpenResult::kOpened;
-  }
-  file = File();
-  return OpenResult::kRefused;
+  return OpenFile(path, origin, contents, file, "");
+}
+
+OpenResult OpenOwnFile(const std::string& path, std::string_view what, Contents contents,
+                       File& file) {
+  return OpenFile(path, Origin::kTraded, contents, file, what);
 }
 
 OpenResult OpenToWrite(const std::string& path, Naming naming, Writing writing, OutputFile& file) {
@@ -202,11 +242,11 @@ OpenResult WriteFile(const std::string& path, Naming naming, Writing writing,
 void KeepFromCommands(std::initializer_list<const File*> files) { files_being_written = files; }
 
 OpenResult OpenCommandFile(const std::string& path, Origin origin) {
-  return PushCommandFile(path, origin, origin);
+  return PushCommandFile(path, origin, origin, "");
 }
 
-OpenResult OpenOwnCommandFile(const std::string& path) {
-  return PushCommandFile(path, Origin::kTraded, Origin::kUser);
+OpenResult OpenOwnCommandFile(const std::string& path, std::string_view what) {
+  return PushCommandFile(path, Origin::kTraded, Origin::kUser, what);
 }
 
 void ReadClear() {
@@ -224,5 +264,16 @@ TradedFileRun::TradedFileRun() : outer_files_(files_of_the_user) {
 TradedFileRun::~TradedFileRun() { files_of_the_user = outer_files_; }
 
 int OpenCommandFiles() { return static_cast<int>(command_files.size()); }
+
+bool MayNest(const std::string& path) {
+  if (OpenCommandFiles() + files_read_through < kDeepestCommandFiles) return true;
+  Print(kAlways, "ERROR.  command files open one another at most %d deep: %s\n",
+        kDeepestCommandFiles, path.c_str());
+  return false;
+}
+
+FileReadThrough::FileReadThrough() { ++files_read_through; }
+
+FileReadThrough::~FileReadThrough() { --files_read_through; }
 
 }  // namespace plovix

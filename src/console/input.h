@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "platform/file.h"
 
@@ -58,8 +59,14 @@ enum class Contents { kCommands, kHelp, kPositions, kGames };
 // here. A traded line opens nothing but a regular file, which neither waits nor runs dry, of no
 // more than its contents need, and never the console behind standard input. No line reads a file
 // that the engine is writing as it goes, its output sent to a file among them: it would never come
-// to the end of it.
+// to the end of it. A file that is there but cannot be opened for want of files is refused, and
+// said to be.
 OpenResult OpenToRead(const std::string& path, Origin origin, Contents contents, File& file);
+
+// As a traded line would open it: for a file of the user's that the engine looks for by a name of
+// its own, where anyone may have put something else. `what` names it in a refusal.
+OpenResult OpenOwnFile(const std::string& path, std::string_view what, Contents contents,
+                       File& file);
 
 // The one way in which a command, or a tool, opens a file to write. No line writes the log or the
 // game file that the engine is writing, however the name leads there: the history is what "reset",
@@ -76,12 +83,12 @@ OpenResult WriteFile(const std::string& path, Naming naming, Writing writing,
 void KeepFromCommands(std::initializer_list<const File*> files);
 
 // The following lines come from this file, until it ends or ReadClear drops it. They come from
-// where the line that opened it came from.
+// where the line that opened it came from. One that a traded line opened is traded work, and is
+// dropped once that is over.
 OpenResult OpenCommandFile(const std::string& path, Origin origin);
 
-// As above, but opened as a traded line would open it: for a file that the engine looks for by a
-// name of its own, which anyone may have put there, while its lines are the user's.
-OpenResult OpenOwnCommandFile(const std::string& path);
+// As above, but opened as OpenOwnFile opens it, while its lines are the user's.
+OpenResult OpenOwnCommandFile(const std::string& path, std::string_view what);
 
 // Closes the innermost command file, if one is open, and discards the rest of it.
 void ReadClear();
@@ -105,5 +112,23 @@ class TradedFileRun {
 int OpenCommandFiles();
 
 inline bool ReadingStandardInput() { return OpenCommandFiles() == 0; }
+
+// Command files of every kind open one another at most this deep, counted together: a suite or a
+// personality is read inside the line that opens it, and a long enough chain would use up the
+// stack, or the files that the system gives.
+inline constexpr int kDeepestCommandFiles = 16;
+
+// Whether one more may open inside those that are open now. Says why not in one line, naming it.
+bool MayNest(const std::string& path);
+
+// Counts a suite, a personality or a file of positions, which a command reads through to its end,
+// among the open command files while it is read.
+class FileReadThrough {
+ public:
+  FileReadThrough();
+  ~FileReadThrough();
+  FileReadThrough(const FileReadThrough&) = delete;
+  FileReadThrough& operator=(const FileReadThrough&) = delete;
+};
 
 }  // namespace plovix

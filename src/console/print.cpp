@@ -11,11 +11,14 @@
 namespace plovix {
 namespace {
 
+uint64_t printed_bytes = 0;
+
 // With under a second a move and a minute on the clock, writing the log could lose the game.
 bool TimeIsShort() { return shared_data.time_limit < 100 && shared_data.tc_time_remaining <= 6000; }
 
 void LogText(std::string_view text) {
   if (!log_file) return;
+  printed_bytes += text.size();
   log_file.Write(text);
   log_file.Flush();
 }
@@ -45,6 +48,7 @@ void Write(const char* format, ...) {
 
 void WriteText(std::string_view text) {
   if (text.empty()) return;
+  printed_bytes += text.size();
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
 }
@@ -55,6 +59,8 @@ void Log(const char* format, ...) {
   LogText(FormatList(format, values));
   va_end(values);
 }
+
+uint64_t PrintedBytes() { return printed_bytes; }
 
 void Reverse() {
   if (ansi_mode) WriteText(VideoCode(Video::kReverse));

@@ -1,6 +1,7 @@
 // All output: messages filtered by class and mirrored in the log, plain writes, and the exit.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,9 @@ void WriteText(std::string_view text);
 
 // To the log alone.
 [[gnu::format(printf, 1, 2)]] void Log(const char* format, ...);
+
+// All that has gone to standard output and to the log, in bytes.
+uint64_t PrintedBytes();
 
 // Switch a terminal to reverse video and back.
 void Reverse();

@@ -7,6 +7,7 @@
 #include "console/format.h"
 #include "console/input.h"
 #include "console/print.h"
+#include "console/traded_work.h"
 #include "frontend/claims.h"
 #include "frontend/commands/option.h"
 #include "frontend/commands/protocol_commands.h"
@@ -104,6 +105,7 @@ int Think() {
   ForgetExpectedLine();
   shared_data.kibitz_text = "n/a";
   shared_data.thinking = true;
+  const UncountedSearch uncounted;
   const int value = Iterate(wtm);
   shared_data.thinking = false;
   return value;

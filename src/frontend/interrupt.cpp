@@ -9,6 +9,7 @@
 #include "console/format.h"
 #include "console/input.h"
 #include "console/print.h"
+#include "console/traded_work.h"
 #include "frontend/commands/game_commands.h"
 #include "frontend/commands/option.h"
 #include "frontend/commands/protocol_commands.h"
@@ -122,7 +123,10 @@ Next TakeLine() {
 }  // namespace
 
 void Interrupt(int ply) {
-  if (LineIsWaiting() || (shared_data.puzzling && CheckInput())) StopSearch();
+  // A search that files from outside started, and that no typed line could stop, ends with them.
+  if (LineIsWaiting() || (shared_data.puzzling && CheckInput()) || TradedWorkIsOver()) {
+    StopSearch();
+  }
   // Lines that come after a stop belong to what follows the search.
   while (!shared_data.abort_search && CheckInput()) {
     const Next next = TakeLine();

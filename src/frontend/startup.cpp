@@ -76,7 +76,8 @@ void RunRcFile(Stage stage) {
   if (rc_file_refused) return;
   const int outer_files = OpenCommandFiles();
   // The file is the user's, but anything may lie under its name.
-  rc_file_refused = OpenOwnCommandFile(rc_directory + "/plovix.rc") == OpenResult::kRefused;
+  rc_file_refused =
+      OpenOwnCommandFile(rc_directory + "/plovix.rc", "the rc file") == OpenResult::kRefused;
   for (InputLine line; OpenCommandFiles() > outer_files;) {
     const bool from_input_file = OpenCommandFiles() > outer_files + 1;
     if (Read(Wait::kYes, line) != InputStatus::kLine) continue;

@@ -269,6 +269,8 @@ std::string JoinPath(std::string_view directory, std::string_view name) {
 
 bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
+bool NoFilesLeftToOpen() { return errno == EMFILE || errno == ENFILE; }
+
 bool NameIsTaken(const std::string& path) {
   struct stat status {};
   return lstat(path.c_str(), &status) == 0;

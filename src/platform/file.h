@@ -117,6 +117,10 @@ std::string JoinPath(std::string_view directory, std::string_view name);
 
 bool FileExists(const std::string& path);
 
+// Whether the open that has just failed did so because the process, or the system, has no more
+// files to give: the file may well be there.
+bool NoFilesLeftToOpen();
+
 // Whether anything has that name, a dangling link included.
 bool NameIsTaken(const std::string& path);
 

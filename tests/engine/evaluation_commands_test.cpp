@@ -108,7 +108,7 @@ TEST(Personality, LoadsNoLongerChainThanItNeeds) {
   ExpectOutput(RunEngine(directory, "personality load p0\nsd 7"),
                {"",
                 {"Loading personality file ./p15\n",
-                 "ERROR.  personality files load each other at most 16 deep: ./p16\n",
+                 "ERROR.  command files open one another at most 16 deep: ./p16\n",
                  "search depth set to 7."},
                 {"./p17"}});
 }

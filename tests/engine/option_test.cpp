@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -51,6 +52,10 @@ constexpr const char* kGame =
 constexpr const char* kRecord = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - bm e4;\n";
 
 constexpr const char* kRefusal = "ERROR.  suites and personalities may not run ";
+
+// The user's own files, where anyone may have put something else.
+constexpr const char* kNotRcFile = "ERROR.  the rc file must be a regular file: ./plovix.rc\n";
+constexpr const char* kNotHelpFile = "ERROR.  the help file must be a regular file: plovix.hlp\n";
 
 void PutSpeaker(const ScratchDirectory& directory) {
   std::filesystem::permissions(directory.Put("Speak.exe", "#!/bin/sh\ntouch spoken\n"),
@@ -324,11 +329,12 @@ TEST(FilesFromOutside, NeitherHangNorWriteThroughLinksNorTakeOverTheConsole) {
       {{{"book.bin", Kind::kPipe},
         {"books.bin", Kind::kPipe},
         {"plovix.hlp", Kind::kPipe},
+        {"plovix.rc", Kind::kPipe},
         {"plovix.cpf", Kind::kPipe},
         {"TB/kqk.nbw", Kind::kPipe},
         {"games.pgn", Kind::kText, kGame}},
        "help\negtb\nbook create games.pgn 10",
-       {irregular + "./plovix.cpf\n", irregular + "plovix.hlp\n", "0 piece tablebase files found",
+       {kNotRcFile, irregular + "./plovix.cpf\n", kNotHelpFile, "0 piece tablebase files found",
         "book contains 4 unique positions."}},
   });
 }
@@ -441,14 +447,13 @@ TEST(FilesFromOutside, NeitherWaitNorReadNorComputeWithoutEnd) {
         {"plovix.rc", Kind::kLink, "/proc/self/mem"},
         {"book.bin", Kind::kLink, "/proc/self/pagemap"}},
        "help\n" + typed,
-       then_typed({irregular + "./plovix.rc\n", irregular + "/proc/self/mem\n",
-                   irregular + "/proc/self/pagemap\n", irregular + "/proc/self/status\n",
-                   irregular + "/proc/self/environ\n", irregular + "/proc/self/maps\n",
-                   "Loading personality file ./empty.cpf\n"}),
+       then_typed({kNotRcFile, irregular + "/proc/self/mem\n", irregular + "/proc/self/pagemap\n",
+                   irregular + "/proc/self/status\n", irregular + "/proc/self/environ\n",
+                   irregular + "/proc/self/maps\n", "Loading personality file ./empty.cpf\n"}),
        {"ERROR!  input I/O stream", irregular + "./empty.cpf"}},
       {{{"plovix.hlp", Kind::kLink, "/proc/self/status"}},
        "help\n" + typed,
-       then_typed({irregular + "plovix.hlp\n"})},
+       then_typed({kNotHelpFile})},
       // Sparse files that would take an hour to read; the user's own may be as large as they like.
       {{{"plovix.cpf", Kind::kSparse, "1099511627776"},
         {"plovix.rc", Kind::kSparse, "1048577"},
@@ -584,6 +589,187 @@ TEST(FilesFromOutside, AreReadInBoundedMemory) {
     EXPECT_LT(peak * 1024, kMostMemory) << command;
     engine.Kill();
   }
+}
+
+constexpr const char* kTooDeep = "ERROR.  command files open one another at most 16 deep: ";
+
+// The name of each, and what it holds given the name of the next.
+std::vector<std::string> PutChain(const ScratchDirectory& directory, int length,
+                                  const std::function<std::string(int)>& name,
+                                  const std::function<std::string(int, const std::string&)>& text) {
+  std::vector<std::string> names;
+  for (int link = 0; link < length; ++link) {
+    names.push_back(name(link));
+    directory.Put(name(link), text(link, name(link + 1)));
+  }
+  return names;
+}
+
+// Files of every kind open one another at most 16 deep in all, each chain ends with one refusal,
+// and none takes long, however long it is.
+TEST(FilesFromOutside, OpenOneAnotherAtMostSixteenDeepInAll) {
+  constexpr int kLong = 300;
+  const auto numbered = [](const char* stem, const char* extension) {
+    return [=](int link) { return stem + std::to_string(link) + extension; };
+  };
+  {
+    // At start-up: plovix.cpf, then 15 suites.
+    const ScratchDirectory directory;
+    PutChain(directory, kLong, numbered("s", ".txt"), [](int link, const std::string& next) {
+      return "title t" + std::to_string(link) + "\ntest " + next + "\n";
+    });
+    directory.Put("plovix.cpf", "test s1.txt\n");
+    Engine engine(directory);
+    engine.Send("sd 7");
+    const std::string output = engine.Finish();
+    ExpectOutput(output, {"", {"! t15 ", kTooDeep + std::string("s16.txt\n"), "set to 7."}});
+    EXPECT_EQ(CountOf(output, kTooDeep), 1);
+    EXPECT_LT(engine.cost().wall, 10);
+  }
+  {
+    // 16 input files, and the console's lines after them.
+    const ScratchDirectory directory;
+    PutChain(directory, kLong, numbered("f", ""),
+             [](int, const std::string& next) { return "input " + next + "\n"; });
+    directory.Put("plovix.cpf", "input f1\n");
+    Engine engine(directory);
+    engine.Send("sd 7");
+    const std::string output = engine.Finish();
+    ExpectOutput(output, {"", {kTooDeep + std::string("f17\n"), "set to 7."}});
+    EXPECT_EQ(CountOf(output, kTooDeep), 1);
+    EXPECT_LT(engine.cost().wall, 10);
+  }
+  {
+    // The user's input file, then personalities and suites by turns: the 16th opens nothing.
+    const ScratchDirectory directory;
+    PutChain(directory, 15, numbered("m", ""), [](int link, const std::string& next) {
+      return link % 2 == 0 ? "test " + next + "\n" : "title t\npersonality load " + next + "\n";
+    });
+    directory.Put("m14", "evtest e.epd\ninput more\ntest s\nsd 5\n");
+    directory.Put("e.epd", kRecord);
+    directory.Put("more", "sd 6\n");
+    directory.Put("s", "title t\n");
+    directory.Put("mine", "personality load m0\n");
+    ExpectOutput(RunEngine(directory, "input mine\nsd 7"),
+                 {"",
+                  {"Loading personality file ./m14\n", kTooDeep + std::string("e.epd\n"),
+                   kTooDeep + std::string("more\n"), kTooDeep + std::string("s\n"), "set to 5.",
+                   "set to 7."},
+                  {"set to 6.", "score="}});
+  }
+}
+
+// A file that is there, but cannot be opened for want of files, is said to be so.
+TEST(FilesFromOutside, SayWhenNoMoreFilesCanBeOpened) {
+  const ScratchDirectory directory;
+  PutChain(
+      directory, 20, [](int link) { return "s" + std::to_string(link) + ".txt"; },
+      [](int, const std::string& next) { return "title t\ntest " + next + "\n"; });
+  directory.Put("plovix.cpf", "test s1.txt\ninput s1.txt\n");
+  directory.Put("typed", "sd 7\n");
+  const std::string command = "cd " + directory.path() + " && ulimit -n 16 && timeout 120 " +
+                              PLOVIX_PROGRAM + " <typed >out.txt 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const std::string output = directory.Get("out.txt");
+  ExpectOutput(output,
+               {"", {".txt cannot be opened: too many files are open\n", "set to 7."}, {"exist"}});
+}
+
+// What files from outside start prints at most about 16M bytes in all, to the screen and the log
+// together, and the rest of it is dropped; a suite that the user names runs whole.
+TEST(FilesFromOutside, PrintAtMostSixteenMegabytesInAll) {
+  constexpr size_t kBound = size_t{16} << 20;
+  constexpr size_t kLeeway = size_t{1} << 20;
+  const std::string board = "setboard r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w";
+  const auto displays = [](int count) {
+    std::string lines;
+    for (int line = 0; line < count; ++line) lines += "d\n";
+    return lines;
+  };
+  // Some 22M bytes in all, as each display draws the board.
+  std::string suite = "title t\nsd 1\n";
+  for (int position = 0; position < 300; ++position) {
+    suite += board + "\nsolution Nxf7\n" + displays(100);
+  }
+  const std::string repeated = board.substr(9) + "\n";
+  std::string positions;
+  while (positions.size() < (size_t{4} << 20)) positions += repeated;
+  struct Case {
+    const char* typed;
+    std::vector<Plant> plants;
+    bool bounded;
+  };
+  const std::vector<Case> cases = {
+      {"", {{"plovix.cpf", Kind::kText, displays(500000)}}, true},
+      {"",
+       {{"plovix.cpf", Kind::kText, "evtest p.epd\n"}, {"p.epd", Kind::kText, positions}},
+       true},
+      {"", {{"plovix.cpf", Kind::kText, "test suite\n"}, {"suite", Kind::kText, suite}}, true},
+      {"test suite\n", {{"suite", Kind::kText, suite}}, false},
+  };
+  for (const Case& test : cases) {
+    const ScratchDirectory directory;
+    PlantAll(directory, test.plants);
+    Engine engine(directory);
+    engine.Send(std::string(test.typed) + "sd 7");
+    const std::string output = engine.Finish();
+    const size_t printed = output.size() + directory.Get("log.001").size();
+    const std::string first = test.plants[0].content.substr(0, 12);
+    EXPECT_THAT(output, HasSubstr("set to 7.")) << first;
+    EXPECT_LT(engine.cost().wall, 60) << first;
+    if (test.bounded) {
+      EXPECT_THAT(output, HasSubstr("ERROR.  ./plovix.cpf and what it started printed more than "
+                                    "16M bytes: the rest is dropped\n"));
+      EXPECT_GT(printed, kBound) << first;
+      EXPECT_LT(printed, kBound + kLeeway) << first;
+    } else {
+      EXPECT_THAT(output, HasSubstr("total positions searched..........         300\n"));
+      EXPECT_GT(printed, kBound + kLeeway) << first;
+    }
+  }
+}
+
+// Outside the searches that a typed line could stop, what files from outside start works for at
+// most about 10 seconds in all, and an interface that waits for the start, or for its "ping", waits
+// no longer. These take that long, and are labelled slow.
+void ExpectTenSecondsAtMost(const std::string& personality, const Launch& launch = {}) {
+  const ScratchDirectory directory;
+  directory.Put("plovix.cpf", personality);
+  directory.Put("suite", "title t\nst 1000\nsolution e4\nsolution d4\n");
+  Engine engine(directory, launch);
+  engine.Send("ping 1");
+  const std::string output = engine.WaitFor("pong 1");
+  engine.Finish();
+  const bool under_interface = !launch.arguments.empty();
+  ExpectOutput(output,
+               {"",
+                {"ERROR.  ./plovix.cpf and what it started took more than 10 seconds: the rest is "
+                 "dropped\n",
+                 under_interface ? "feature done=1\n" : "", "pong 1"}});
+  EXPECT_GT(engine.cost().wall, 10);
+  EXPECT_LT(engine.cost().wall, 40);
+}
+
+std::string Lines(const std::string& line, int count) {
+  std::string lines;
+  for (int copy = 0; copy < count; ++copy) lines += line + "\n";
+  return lines;
+}
+
+TEST(TimeBoundOfFilesFromOutside, EndsManyGeneratorTests) {
+  ExpectTenSecondsAtMost(Lines("perf", 2000), {.arguments = {"xboard"}});
+}
+
+TEST(TimeBoundOfFilesFromOutside, EndsManyCounts) {
+  ExpectTenSecondsAtMost(
+      "setboard r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq\n" +
+          Lines("perft 4", 5000),
+      {.arguments = {"xboard"}});
+}
+
+// With lines piped to the console, nothing would stop the search of the suite.
+TEST(TimeBoundOfFilesFromOutside, EndsASearchThatNoTypedLineCanStop) {
+  ExpectTenSecondsAtMost("test suite\n");
 }
 
 TEST(TimeCommands, SetTheControl) {

@@ -8,6 +8,7 @@
 #include "console/format.h"
 #include "console/input.h"
 #include "console/print.h"
+#include "console/traded_work.h"
 #include "evaluation/weights.h"
 #include "frontend/commands/option.h"
 #include "frontend/commands/search_commands.h"
@@ -30,9 +31,6 @@ constexpr const char* kExtension = ".cpf";
 bool stored_scores_are_stale = false;
 
 std::vector<FileIdentity> personalities_being_read;
-
-// More than a personality ever needs to load inside itself.
-constexpr size_t kDeepestPersonalities = 16;
 
 std::string FilledName(const EvalTerm& term) { return Format("%-*s", kTermNameWidth, term.name); }
 
@@ -175,10 +173,13 @@ void SavePersonality(const std::string& name) {
   }
 }
 
-void RunPersonality(File& file) {
+// Whoever loads it, a personality is traded work: anyone may have made it.
+void RunPersonality(File& file, const std::string& path) {
   const ScopedValue loading(personality_loading, true);
   const TradedFileRun traded_run;
-  for (std::string text; file.ReadLine(text);) {
+  const TradedWork traded_work(path);
+  const FileReadThrough read_through;
+  for (std::string text; !TradedWorkIsOver() && file.ReadLine(text);) {
     const std::string command = text.substr(0, text.find("->"));
     // Any other command might search.
     const std::string_view keyword = KeywordOf(command);
@@ -197,13 +198,9 @@ void LoadPersonality(const std::string& name, Origin origin) {
     Print(kAlways, "ERROR.  Unable to open personality file %s\n", path.c_str());
   } else if (file && std::ranges::count(personalities_being_read, file.Identity()) != 0) {
     Print(kAlways, "ERROR.  personality file %s is already being read\n", path.c_str());
-  } else if (file && personalities_being_read.size() == kDeepestPersonalities) {
-    // Each is read inside the one that loads it, and a long enough chain would use up the stack.
-    Print(kAlways, "ERROR.  personality files load each other at most %zu deep: %s\n",
-          kDeepestPersonalities, path.c_str());
-  } else if (file) {
+  } else if (file && MayNest(path)) {
     personalities_being_read.push_back(file.Identity());
-    RunPersonality(file);
+    RunPersonality(file, path);
     personalities_being_read.pop_back();
   }
 }

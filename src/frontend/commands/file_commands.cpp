@@ -114,7 +114,7 @@ CommandResult Help(const CommandLine& line) {
   constexpr int kLinesPerPage = 23;
   // The help file lies in the working directory, where an archive may have put one of its own.
   File help;
-  const OpenResult opened = OpenToRead("plovix.hlp", Origin::kTraded, Contents::kHelp, help);
+  const OpenResult opened = OpenOwnFile("plovix.hlp", "the help file", Contents::kHelp, help);
   if (opened == OpenResult::kRefused) return kDone;
   if (!help) {
     Write("ERROR.  Unable to open \"plovix.hlp\" -- help unavailable\n");

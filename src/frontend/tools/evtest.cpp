@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "console/diagram.h"
+#include "console/input.h"
 #include "console/print.h"
+#include "console/traded_work.h"
 #include "evaluation/evaluate.h"
 #include "frontend/tools/fresh_search.h"
 #include "game/game.h"
@@ -67,9 +70,13 @@ void EVTest(const std::string& name, Origin origin) {
   File file;
   const OpenResult opened = OpenToRead(name, origin, Contents::kPositions, file);
   if (opened == OpenResult::kMissing) Write("file %s does not exist.\n", name.c_str());
-  if (opened != OpenResult::kOpened) return;
+  if (opened != OpenResult::kOpened || !MayNest(name)) return;
+  std::optional<TradedWork> traded_work;
+  if (origin == Origin::kTraded) traded_work.emplace(name);
+  const FileReadThrough read_through;
   bool tested = false;
-  for (std::string line; file.ReadLine(line) && ReadParse(line)[0] != "end"; tested = true) {
+  for (std::string line; !TradedWorkIsOver() && file.ReadLine(line) && ReadParse(line)[0] != "end";
+       tested = true) {
     TestPosition(ReadParse(line));
   }
   if (tested) BeginGameFromRoot();

@@ -1,5 +1,6 @@
 #include "frontend/tools/fresh_search.h"
 
+#include "console/traded_work.h"
 #include "plovix/game_state.h"
 #include "plovix/shared_data.h"
 #include "search/hash.h"
@@ -10,6 +11,7 @@ int SearchAfresh(SearchType type, RootList root_list) {
   InitializeHashTables();
   last_pv = {};
   const ScopedValue thinking(shared_data.thinking, true);
+  const UncountedSearch uncounted;
   return Iterate(wtm, type, root_list);
 }
 

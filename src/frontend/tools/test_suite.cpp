@@ -10,6 +10,7 @@
 #include "console/format.h"
 #include "console/input.h"
 #include "console/print.h"
+#include "console/traded_work.h"
 #include "frontend/interrupt.h"
 #include "frontend/tools/fresh_search.h"
 #include "game/game.h"
@@ -84,7 +85,7 @@ void SearchAndJudge(const Answer& answer, Totals& totals) {
   const ScopedValue moves(solutions, answer.moves);
   const ScopedValue type(solution_type, answer.type);
   SearchAfresh();
-  if (LineIsWaiting()) return;
+  if (LineIsWaiting() || TradedWorkIsOver()) return;
 
   const PathRecord& line = root_tree.pv[0];
   const bool correct = IsCorrectSolution(line.pathl != 0 ? line.path[1] : kNoMove);
@@ -186,7 +187,7 @@ void RunSuiteFile(File& file, CommandRunner run_command) {
   std::string line;
   bool more = file.ReadLine(line);
   const bool holds_commands = Mentions(line, "title");
-  for (; more && !LineIsWaiting(); more = file.ReadLine(line)) {
+  for (; more && !LineIsWaiting() && !TradedWorkIsOver(); more = file.ReadLine(line)) {
     if (!holds_commands) {
       TestEPD(line, totals);
     } else if (!TestCommandLine(line, run_command, totals)) {
@@ -207,8 +208,12 @@ CommandResult RunTestSuite(const CommandLine& line, CommandRunner run_command) {
     Write("file %s does not exist.\n", words[1].c_str());
   } else if (file && std::ranges::count(running_suites, file.Identity()) != 0) {
     Print(kAlways, "ERROR.  test file %s is already being run\n", words[1].c_str());
-  } else if (file) {
+  } else if (file && MayNest(words[1])) {
     const ScopedValue exit_count(early_exit, words.size() > 2 ? ToInt(words[2]) : early_exit);
+    // One that the user names runs whole; one that a traded line names is traded work.
+    std::optional<TradedWork> traded_work;
+    if (line.origin() == Origin::kTraded) traded_work.emplace(words[1]);
+    const FileReadThrough read_through;
     running_suites.push_back(file.Identity());
     RunSuiteFile(file, run_command);
     running_suites.pop_back();

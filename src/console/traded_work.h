@@ -1,0 +1,49 @@
+// The bound on all that files from outside start. Each of them is small, but a chain of them, or a
+// file of many costly lines, could otherwise hold the start, and an interface that waits for us,
+// for as long as it likes, or fill the disk through the log.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace plovix {
+
+// What the work may cost in all: seconds outside the searches that a typed line can stop, and bytes
+// added to the screen and the log.
+inline constexpr int kMostTradedSeconds = 10;
+inline constexpr uint64_t kMostTradedMegabytes = 16;
+
+// Held by each traded file while it is open, and by every personality while it runs, so that the
+// work begins with the outermost and takes in all that it opens.
+class TradedWork {
+ public:
+  // Joins the work under way, or begins it in the name of this file.
+  explicit TradedWork(const std::string& file);
+  ~TradedWork();
+  TradedWork(TradedWork&& other) noexcept;
+  TradedWork& operator=(TradedWork&& other) noexcept;
+  TradedWork(const TradedWork&) = delete;
+  TradedWork& operator=(const TradedWork&) = delete;
+
+ private:
+  bool held_ = true;
+};
+
+// Whether the work under way has reached a bound, and what is left of it must be dropped. Says so
+// once, naming the file that began it. False while no such work is under way.
+bool TradedWorkIsOver();
+
+// Around a search. One that a typed line can stop is the user's to wait for, and its time is not
+// counted; one that nothing can stop is, and is stopped once the work is over.
+class UncountedSearch {
+ public:
+  UncountedSearch();
+  ~UncountedSearch();
+  UncountedSearch(const UncountedSearch&) = delete;
+  UncountedSearch& operator=(const UncountedSearch&) = delete;
+
+ private:
+  bool pausing_ = false;
+};
+
+}  // namespace plovix
