@@ -731,7 +731,7 @@ TEST(FilesFromOutside, PrintAtMostSixteenMegabytesInAll) {
 
 // Outside the searches that a typed line could stop, what files from outside start works for at
 // most about 10 seconds in all, and an interface that waits for the start, or for its "ping", waits
-// no longer. These take that long, and are labelled slow.
+// no longer. Each of these takes that long.
 void ExpectTenSecondsAtMost(const std::string& personality, const Launch& launch = {}) {
   const ScratchDirectory directory;
   directory.Put("plovix.cpf", personality);
