@@ -106,7 +106,13 @@ std::shared_ptr<BookFile> BookFile::Open(const std::string& path, Access access)
   if (!file) return access == Access::kUpdate ? Open(path, Access::kRead) : nullptr;
   // Another engine may be learning into the same file.
   std::setvbuf(file.get(), nullptr, _IONBF, 0);
-  return std::make_shared<BookFile>(std::move(file), access);
+  return std::make_shared<BookFile>(std::move(file), path, access);
+}
+
+ExclusiveFileLock BookFile::LockForWriting() const {
+  // Long enough for another engine to learn a game, or to clear a large book.
+  constexpr auto kPatience = std::chrono::seconds(3);
+  return {file_, kPatience};
 }
 
 int64_t BookFile::Size() {
