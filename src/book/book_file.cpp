@@ -72,6 +72,17 @@ std::shared_ptr<BookFile> OpenStarter(const char* name) {
   return BookFile::Open(book_directory + "/" + name, BookFile::Access::kRead);
 }
 
+std::shared_ptr<BookFile> OpenMainBook(const std::string& path) {
+  std::shared_ptr<BookFile> book = BookFile::Open(path, BookFile::Access::kUpdate);
+  if (!book) {
+    Print(kGeneral, "unable to open book file [%s].\n", path.c_str());
+  } else if (book->read_only()) {
+    Print(kGeneral, "unable to open book file [%s] for \"write\".\n", path.c_str());
+    Print(kGeneral, "learning is disabled\n");
+  }
+  return book;
+}
+
 }  // namespace
 
 uint32_t BookMask(std::string_view text) {
@@ -108,6 +119,8 @@ std::shared_ptr<BookFile> BookFile::Open(const std::string& path, Access access)
   std::setvbuf(file.get(), nullptr, _IONBF, 0);
   return std::make_shared<BookFile>(std::move(file), path, access);
 }
+
+bool BookFile::HasItsName() const { return IdentityOf(path_) == Identity(); }
 
 ExclusiveFileLock BookFile::LockForWriting() const {
   // Long enough for another engine to learn a game, or to clear a large book.
@@ -203,14 +216,7 @@ bool BookWriter::Finish() {
 }
 
 void OpenMainBooks() {
-  const std::string path = book_directory + "/book.bin";
-  book_file = BookFile::Open(path, BookFile::Access::kUpdate);
-  if (!book_file) {
-    Print(kGeneral, "unable to open book file [%s].\n", path.c_str());
-  } else if (book_file->read_only()) {
-    Print(kGeneral, "unable to open book file [%s] for \"write\".\n", path.c_str());
-    Print(kGeneral, "learning is disabled\n");
-  }
+  book_file = OpenMainBook(book_directory + "/book.bin");
   starter_book_file = normal_starter = OpenStarter("books.bin");
 }
 
@@ -248,6 +254,20 @@ void AdoptBook(const std::string& path, const File& replaced) {
   book_file = BookFile::Open(path, BookFile::Access::kUpdate);
   for (auto* starter : {&starter_book_file, &normal_starter, &computer_starter}) {
     if (*starter && replaced && (*starter)->Identity() == replaced.Identity()) *starter = book_file;
+  }
+}
+
+void ReopenMainBook() {
+  const std::shared_ptr<BookFile> replaced = book_file;
+  book_file = OpenMainBook(replaced->path());
+  if (!book_file) Print(kGeneral, "book is disabled\n");
+  if (book_file && book_file->VersionStamp() < kOldestReadableStamp) {
+    Print(kAlways, "\nERROR!  book.bin not made by version 20.17 or later\n");
+    book_file = nullptr;
+  }
+  // A book that the engine built may serve as a starter book too.
+  for (auto* starter : {&starter_book_file, &normal_starter, &computer_starter}) {
+    if (*starter == replaced) *starter = book_file;
   }
 }
 

@@ -84,6 +84,10 @@ class BookFile {
   const std::string& path() const { return path_; }
   FileIdentity Identity() const { return file_.Identity(); }
 
+  // Whether the name still leads to this file. A build by another engine puts a new file there,
+  // and what went into the old one would never be read again.
+  bool HasItsName() const;
+
   // Other engines may learn into the same file at the same time. Each writes under this lock, and
   // reads again under it what it changes, so that nobody writes back what another has changed in
   // the meantime. False when another engine held it too long.
@@ -146,5 +150,8 @@ void ChooseStarterBook(StarterBook book);
 
 // Puts a new file to use as the main book, and as any starter book that it has replaced on disk.
 void AdoptBook(const std::string& path, const File& replaced);
+
+// Goes over to the file that the main book's name now leads to, as at start-up.
+void ReopenMainBook();
 
 }  // namespace plovix

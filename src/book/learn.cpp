@@ -64,17 +64,27 @@ void Spread(int amount, int choices) {
   }
 }
 
+// The game's moves are those of the book that the engine opened. When its name has gone over to
+// another file, they mean nothing there, and the engine takes up the new book for its next games.
 void Learn(int amount) {
   const int choices =
       static_cast<int>(std::ranges::count_if(book_learn_list, &LearnEntry::HadChoice));
   if (choices == 0) return;
-  const ExclusiveFileLock lock = book_file->LockForWriting();
-  if (!lock) {
-    Print(kAlways, "book file [%s] is locked by another engine, learning skipped.\n",
-          book_file->path().c_str());
-    return;
+  {
+    const ExclusiveFileLock lock = book_file->LockForWriting();
+    if (!lock) {
+      Print(kAlways, "book file [%s] is locked by another engine, learning skipped.\n",
+            book_file->path().c_str());
+      return;
+    }
+    if (book_file->HasItsName()) Spread(amount, choices);
+    // Checked again, for a book that was replaced while this one was written.
+    if (book_file->HasItsName()) return;
   }
-  Spread(amount, choices);
+  Print(kAlways, "book file [%s] has been replaced, learning skipped.\n",
+        book_file->path().c_str());
+  ClearBookLearnList();
+  ReopenMainBook();
 }
 
 void LearnBook(int kind, int amount) {
@@ -120,6 +130,7 @@ int LearnFunction(int score, int depth, int rating_difference) {
 }
 
 void ClearLearning() {
+  if (book_file && !book_file->HasItsName()) ReopenMainBook();
   if (!book_file) return;
   const ExclusiveFileLock lock = book_file->LockForWriting();
   if (!lock) {

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <map>
 
 #include <gmock/gmock.h>
 
@@ -258,6 +257,30 @@ TEST_F(SharedBook, AnEngineWaitsForAnotherThatWritesButNotForEver) {
   engine.WaitFor("book file [./book.bin] is locked by another engine, learning not cleared.\n");
   EXPECT_TRUE(directory_.Get("book.bin") == fresh_);
   engine.Finish();
+}
+
+// What went into the old book would be lost, and its offsets mean nothing in the new one.
+TEST_F(SharedBook, AnEngineWhoseBookWasRebuiltLearnsOnlyIntoTheNewOne) {
+  Engine engine(directory_, {.arguments = {"xboard"}});
+  LeaveTheBook(engine);
+  directory_.Put("other.pgn", PgnGames(3, "c4 c5") + PgnGames(2, "Nf3 Nf6"));
+  RunEngine(directory_, "book create other.pgn 60 1");
+  const std::string rebuilt = directory_.Get("book.bin");
+  engine.Send("result 1-0");
+  engine.WaitFor("book file [./book.bin] has been replaced, learning skipped.\n");
+  EXPECT_TRUE(directory_.Get("book.bin") == rebuilt);
+  engine.Send("new");
+  LeaveTheBook(engine, "c4");
+  engine.Send("result 0-1\nping 1");
+  engine.WaitFor("pong 1");
+  const std::string learned = directory_.Get("book.bin");
+  EXPECT_EQ(ReadBook(learned).at(KeyOfLine("c4")).learn_value, -3);
+  EXPECT_EQ(ReadBook(learned).at(KeyOfLine("Nf3")).learn_value, 0);
+  // Clearing it clears what is there now.
+  std::filesystem::rename(directory_.Put("copy.bin", learned), directory_.PathOf("book.bin"));
+  engine.Send("learn clear");
+  engine.Finish();
+  EXPECT_TRUE(directory_.Get("book.bin") == rebuilt);
 }
 
 TEST(BookCommands, Answer) {
