@@ -83,6 +83,13 @@ std::shared_ptr<BookFile> OpenMainBook(const std::string& path) {
   return book;
 }
 
+// Says so of a book too old to be read.
+bool IsTooOld(BookFile& book) {
+  if (book.VersionStamp() >= kOldestReadableStamp) return false;
+  Print(kAlways, "\nERROR!  book.bin not made by version 20.17 or later\n");
+  return true;
+}
+
 }  // namespace
 
 uint32_t BookMask(std::string_view text) {
@@ -229,10 +236,7 @@ void OpenBookFiles() {
   if (computer_starter) {
     Print(kGeneral, "found computer opening book file [%s/bookc.bin].\n", directory);
   }
-  if (book_file && book_file->VersionStamp() < kOldestReadableStamp) {
-    Print(kAlways, "\nERROR!  book.bin not made by version 20.17 or later\n");
-    CloseBookFiles();
-  }
+  if (book_file && IsTooOld(*book_file)) CloseBookFiles();
 }
 
 void CloseAllBookFiles() {
@@ -261,10 +265,7 @@ void ReopenMainBook() {
   const std::shared_ptr<BookFile> replaced = book_file;
   book_file = OpenMainBook(replaced->path());
   if (!book_file) Print(kGeneral, "book is disabled\n");
-  if (book_file && book_file->VersionStamp() < kOldestReadableStamp) {
-    Print(kAlways, "\nERROR!  book.bin not made by version 20.17 or later\n");
-    book_file = nullptr;
-  }
+  if (book_file && IsTooOld(*book_file)) book_file = nullptr;
   // A book that the engine built may serve as a starter book too.
   for (auto* starter : {&starter_book_file, &normal_starter, &computer_starter}) {
     if (*starter == replaced) *starter = book_file;
