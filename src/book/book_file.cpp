@@ -72,6 +72,24 @@ std::shared_ptr<BookFile> OpenStarter(const char* name) {
   return BookFile::Open(book_directory + "/" + name, BookFile::Access::kRead);
 }
 
+std::shared_ptr<BookFile> OpenMainBook(const std::string& path) {
+  std::shared_ptr<BookFile> book = BookFile::Open(path, BookFile::Access::kUpdate);
+  if (!book) {
+    Print(kGeneral, "unable to open book file [%s].\n", path.c_str());
+  } else if (book->read_only()) {
+    Print(kGeneral, "unable to open book file [%s] for \"write\".\n", path.c_str());
+    Print(kGeneral, "learning is disabled\n");
+  }
+  return book;
+}
+
+// Says so of a book too old to be read.
+bool IsTooOld(BookFile& book) {
+  if (book.VersionStamp() >= kOldestReadableStamp) return false;
+  Print(kAlways, "\nERROR!  book.bin not made by version 20.17 or later\n");
+  return true;
+}
+
 }  // namespace
 
 uint32_t BookMask(std::string_view text) {
@@ -106,7 +124,15 @@ std::shared_ptr<BookFile> BookFile::Open(const std::string& path, Access access)
   if (!file) return access == Access::kUpdate ? Open(path, Access::kRead) : nullptr;
   // Another engine may be learning into the same file.
   std::setvbuf(file.get(), nullptr, _IONBF, 0);
-  return std::make_shared<BookFile>(std::move(file), access);
+  return std::make_shared<BookFile>(std::move(file), path, access);
+}
+
+bool BookFile::HasItsName() const { return IdentityOf(path_) == Identity(); }
+
+ExclusiveFileLock BookFile::LockForWriting() const {
+  // Long enough for another engine to learn a game, or to clear a large book.
+  constexpr auto kPatience = std::chrono::seconds(3);
+  return {file_, kPatience};
 }
 
 int64_t BookFile::Size() {
@@ -197,14 +223,7 @@ bool BookWriter::Finish() {
 }
 
 void OpenMainBooks() {
-  const std::string path = book_directory + "/book.bin";
-  book_file = BookFile::Open(path, BookFile::Access::kUpdate);
-  if (!book_file) {
-    Print(kGeneral, "unable to open book file [%s].\n", path.c_str());
-  } else if (book_file->read_only()) {
-    Print(kGeneral, "unable to open book file [%s] for \"write\".\n", path.c_str());
-    Print(kGeneral, "learning is disabled\n");
-  }
+  book_file = OpenMainBook(book_directory + "/book.bin");
   starter_book_file = normal_starter = OpenStarter("books.bin");
 }
 
@@ -217,10 +236,7 @@ void OpenBookFiles() {
   if (computer_starter) {
     Print(kGeneral, "found computer opening book file [%s/bookc.bin].\n", directory);
   }
-  if (book_file && book_file->VersionStamp() < kOldestReadableStamp) {
-    Print(kAlways, "\nERROR!  book.bin not made by version 20.17 or later\n");
-    CloseBookFiles();
-  }
+  if (book_file && IsTooOld(*book_file)) CloseBookFiles();
 }
 
 void CloseAllBookFiles() {
@@ -242,6 +258,17 @@ void AdoptBook(const std::string& path, const File& replaced) {
   book_file = BookFile::Open(path, BookFile::Access::kUpdate);
   for (auto* starter : {&starter_book_file, &normal_starter, &computer_starter}) {
     if (*starter && replaced && (*starter)->Identity() == replaced.Identity()) *starter = book_file;
+  }
+}
+
+void ReopenMainBook() {
+  const std::shared_ptr<BookFile> replaced = book_file;
+  book_file = OpenMainBook(replaced->path());
+  if (!book_file) Print(kGeneral, "book is disabled\n");
+  if (book_file && IsTooOld(*book_file)) book_file = nullptr;
+  // A book that the engine built may serve as a starter book too.
+  for (auto* starter : {&starter_book_file, &normal_starter, &computer_starter}) {
+    if (*starter == replaced) *starter = book_file;
   }
 }
 

@@ -77,10 +77,22 @@ class BookFile {
   // Null when the file cannot be opened at all; one that refuses updates is opened for reading.
   static std::shared_ptr<BookFile> Open(const std::string& path, Access access);
 
-  BookFile(File file, Access access) : file_(std::move(file)), access_(access) {}
+  BookFile(File file, std::string path, Access access)
+      : file_(std::move(file)), path_(std::move(path)), access_(access) {}
 
   bool read_only() const { return access_ == Access::kRead; }
+  const std::string& path() const { return path_; }
   FileIdentity Identity() const { return file_.Identity(); }
+
+  // Whether the name still leads to this file. A build by another engine puts a new file there,
+  // and what went into the old one would never be read again.
+  bool HasItsName() const;
+
+  // Other engines may learn into the same file at the same time. Each writes under this lock, and
+  // reads again under it what it changes, so that nobody writes back what another has changed in
+  // the meantime. False when another engine held it too long.
+  ExclusiveFileLock LockForWriting() const;
+
   uint32_t VersionStamp();
 
   // Nothing where there is no cluster, or a damaged one.
@@ -96,6 +108,7 @@ class BookFile {
   bool IsSound();
 
   File file_;
+  std::string path_;
   Access access_;
   std::optional<bool> sound_;  // found out before the first write
   std::string bytes_;          // of the last read
@@ -137,5 +150,8 @@ void ChooseStarterBook(StarterBook book);
 
 // Puts a new file to use as the main book, and as any starter book that it has replaced on disk.
 void AdoptBook(const std::string& path, const File& replaced);
+
+// Goes over to the file that the main book's name now leads to, as at start-up.
+void ReopenMainBook();
 
 }  // namespace plovix

@@ -47,10 +47,9 @@ int AmountOfSamples(int depth) {
   return SeenBy(shared_data.engine_side, LearnFunction(value, depth, own_rating - opponent_rating));
 }
 
-// The later a choice was made, the more of the amount it answers for.
-void Spread(int amount) {
-  const auto choices = std::ranges::count_if(book_learn_list, &LearnEntry::HadChoice);
-  if (choices == 0) return;
+// The later a choice was made, the more of the amount it answers for. Each cluster is read again
+// just before it is written, under the lock, as another engine may have learned into it.
+void Spread(int amount, int choices) {
   int choices_made = 0;
   for (const LearnEntry& entry : book_learn_list) {
     if (entry.HadChoice()) ++choices_made;
@@ -65,11 +64,34 @@ void Spread(int amount) {
   }
 }
 
+// The game's moves are those of the book that the engine opened. When its name has gone over to
+// another file, they mean nothing there, and the engine takes up the new book for its next games.
+void Learn(int amount) {
+  const int choices =
+      static_cast<int>(std::ranges::count_if(book_learn_list, &LearnEntry::HadChoice));
+  if (choices == 0) return;
+  {
+    const ExclusiveFileLock lock = book_file->LockForWriting();
+    if (!lock) {
+      Print(kAlways, "book file [%s] is locked by another engine, learning skipped.\n",
+            book_file->path().c_str());
+      return;
+    }
+    if (book_file->HasItsName()) Spread(amount, choices);
+    // Checked again, for a book that was replaced while this one was written.
+    if (book_file->HasItsName()) return;
+  }
+  Print(kAlways, "book file [%s] has been replaced, learning skipped.\n",
+        book_file->path().c_str());
+  ClearBookLearnList();
+  ReopenMainBook();
+}
+
 void LearnBook(int kind, int amount) {
   if (!book_file || book_file->read_only() || (learning & kind) == 0) return;
   Print(kGeneral, "LearnBook() executed\n");
   learning &= ~kind;
-  if (shared_data.moves_out_of_book >= 2) Spread(amount);
+  if (shared_data.moves_out_of_book >= 2) Learn(amount);
 }
 
 }  // namespace
@@ -108,7 +130,14 @@ int LearnFunction(int score, int depth, int rating_difference) {
 }
 
 void ClearLearning() {
+  if (book_file && !book_file->HasItsName()) ReopenMainBook();
   if (!book_file) return;
+  const ExclusiveFileLock lock = book_file->LockForWriting();
+  if (!lock) {
+    Print(kAlways, "book file [%s] is locked by another engine, learning not cleared.\n",
+          book_file->path().c_str());
+    return;
+  }
   for (int slot = 0; slot < kBookSlots; ++slot) {
     std::optional<BookCluster> cluster = book_file->ReadSlot(slot);
     if (!cluster) continue;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <thread>
 #include <utility>
 
 namespace plovix {
@@ -189,6 +190,29 @@ bool File::Close() {
   if (!stream_) return true;
   const bool intact = std::ferror(get()) == 0;
   return std::fclose(stream_.release()) == 0 && intact;
+}
+
+ExclusiveFileLock::ExclusiveFileLock(const File& file, std::chrono::milliseconds patience) {
+  constexpr auto kPause = std::chrono::milliseconds(2);
+  const int descriptor = fcntl(fileno(file.get()), F_DUPFD_CLOEXEC, 0);
+  if (descriptor < 0) return;
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  while (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+    const bool held = errno == EWOULDBLOCK || errno == EINTR;
+    if (!held || std::chrono::steady_clock::now() >= deadline) {
+      close(descriptor);
+      return;
+    }
+    std::this_thread::sleep_for(kPause);
+  }
+  descriptor_ = descriptor;
+}
+
+ExclusiveFileLock::~ExclusiveFileLock() {
+  if (descriptor_ < 0) return;
+  // The lock belongs to the opening of the file, which the file's own descriptor keeps.
+  flock(descriptor_, LOCK_UN);
+  close(descriptor_);
 }
 
 OutputFile::OutputFile(const std::string& path, Naming naming, Writing writing) : path_(path) {

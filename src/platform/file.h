@@ -1,6 +1,8 @@
-// Files held by their owners, and files that replace another only once they are complete.
+// Files held by their owners, files that replace another only once they are complete, and the locks
+// that keep two copies of the engine from writing into one file at the same time.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -72,6 +74,22 @@ class File {
   static File Adopt(int descriptor, const char* mode);
 
   std::unique_ptr<std::FILE, Closer> stream_;
+};
+
+// Holds a file against everybody else who locks it so, in another process or through another
+// opening, until it goes. Those wait for it, and it waits for them as long as its patience lasts:
+// false when it did not get the lock.
+class ExclusiveFileLock {
+ public:
+  ExclusiveFileLock(const File& file, std::chrono::milliseconds patience);
+  ~ExclusiveFileLock();
+  ExclusiveFileLock(const ExclusiveFileLock&) = delete;
+  ExclusiveFileLock& operator=(const ExclusiveFileLock&) = delete;
+
+  explicit operator bool() const { return descriptor_ >= 0; }
+
+ private:
+  int descriptor_ = -1;  // its own, so that the lock outlives a close of the file
 };
 
 // Who chose the name of a file that is written. A name that the user typed whole is written where

@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include <gmock/gmock.h>
@@ -200,6 +201,86 @@ TEST_F(OpeningBook, AKillDuringABuildLeavesTheOldBook) {
   engine.WaitFor("Ke3 is illegal");
   engine.Kill();
   EXPECT_TRUE(directory_.Get("book.bin") == old_bytes);
+}
+
+// Engines that share a working directory share its book.
+class SharedBook : public testing::Test {
+ protected:
+  SharedBook() {
+    directory_.Put("games.pgn", PgnGames(6, "e4 e5 Nf3") + PgnGames(2, "d4 d5"));
+    RunEngine(directory_, "book create games.pgn 20");
+    fresh_ = directory_.Get("book.bin");
+  }
+
+  // Plays the first move from the book, and two more out of it.
+  static void LeaveTheBook(Engine& engine, const std::string& first_move = "e4") {
+    engine.Send("display general\nsd 2\nponder off\nlearn 2\nbook width 1\ngo");
+    engine.WaitFor("move " + first_move + "\n");
+    for (const char* move : {"a6", "h6"}) {
+      engine.Send(move);
+      engine.WaitFor("move ");
+    }
+  }
+
+  ScratchDirectory directory_;
+  std::string fresh_;
+};
+
+// One of them wins and one loses with the same first move: +3, averaged with -3 into 0.
+TEST_F(SharedBook, TwoEnginesThatLearnAtOnceBothCount) {
+  for (int round = 0; round < 10; ++round) {
+    directory_.Put("book.bin", fresh_);
+    Engine winner(directory_, {.arguments = {"xboard"}});
+    Engine loser(directory_, {.arguments = {"xboard"}});
+    LeaveTheBook(winner);
+    LeaveTheBook(loser);
+    winner.Send("result 1-0");
+    loser.Send("result 0-1");
+    for (Engine* engine : {&winner, &loser}) {
+      const std::string output = engine->Finish();
+      EXPECT_THAT(output, HasSubstr("LearnBook() executed"));
+      EXPECT_THAT(output, Not(HasSubstr("skipped")));
+    }
+    EXPECT_EQ(ReadBook(directory_.Get("book.bin")).at(KeyOfLine("e4")).learn_value, 0) << round;
+    EXPECT_TRUE(directory_.Get("book.bin") == fresh_) << round;
+  }
+}
+
+TEST_F(SharedBook, AnEngineWaitsForAnotherThatWritesButNotForEver) {
+  Engine engine(directory_, {.arguments = {"xboard"}});
+  LeaveTheBook(engine);
+  const File book = File::Open(directory_.PathOf("book.bin"), "r");
+  const ExclusiveFileLock other(book, std::chrono::milliseconds(0));
+  ASSERT_TRUE(other);
+  engine.Send("result 1-0\nlearn clear");
+  engine.WaitFor("book file [./book.bin] is locked by another engine, learning skipped.\n");
+  engine.WaitFor("book file [./book.bin] is locked by another engine, learning not cleared.\n");
+  EXPECT_TRUE(directory_.Get("book.bin") == fresh_);
+  engine.Finish();
+}
+
+// What went into the old book would be lost, and its offsets mean nothing in the new one.
+TEST_F(SharedBook, AnEngineWhoseBookWasRebuiltLearnsOnlyIntoTheNewOne) {
+  Engine engine(directory_, {.arguments = {"xboard"}});
+  LeaveTheBook(engine);
+  directory_.Put("other.pgn", PgnGames(3, "c4 c5") + PgnGames(2, "Nf3 Nf6"));
+  RunEngine(directory_, "book create other.pgn 60 1");
+  const std::string rebuilt = directory_.Get("book.bin");
+  engine.Send("result 1-0");
+  engine.WaitFor("book file [./book.bin] has been replaced, learning skipped.\n");
+  EXPECT_TRUE(directory_.Get("book.bin") == rebuilt);
+  engine.Send("new");
+  LeaveTheBook(engine, "c4");
+  engine.Send("result 0-1\nping 1");
+  engine.WaitFor("pong 1");
+  const std::string learned = directory_.Get("book.bin");
+  EXPECT_EQ(ReadBook(learned).at(KeyOfLine("c4")).learn_value, -3);
+  EXPECT_EQ(ReadBook(learned).at(KeyOfLine("Nf3")).learn_value, 0);
+  // Clearing it clears what is there now.
+  std::filesystem::rename(directory_.Put("copy.bin", learned), directory_.PathOf("book.bin"));
+  engine.Send("learn clear");
+  engine.Finish();
+  EXPECT_TRUE(directory_.Get("book.bin") == rebuilt);
 }
 
 TEST(BookCommands, Answer) {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -175,6 +176,25 @@ TEST(OutputFile, TypedNamesGoIntoAPipeOnlyWhileItIsRead) {
     EXPECT_STREQ(text, "new\n");
     close(reader);
   }
+}
+
+TEST(ExclusiveFileLock, KeepsOutAnotherOpeningUntilItGoes) {
+  using std::chrono::milliseconds;
+  const ScratchDirectory directory;
+  const std::string path = directory.Put("book", "");
+  const File reader = File::Open(path, "r");
+  const File writer = File::Open(path, "r+");
+  auto held = std::make_unique<ExclusiveFileLock>(reader, milliseconds(0));
+  ASSERT_TRUE(*held);
+  EXPECT_FALSE(ExclusiveFileLock(writer, milliseconds(20)));
+  EXPECT_FALSE(ExclusiveFileLock(File::Open(path, "r"), milliseconds(0)));
+  // A waiter gets the lock as soon as it is let go.
+  std::thread release([&held] {
+    std::this_thread::sleep_for(milliseconds(50));
+    held.reset();
+  });
+  EXPECT_TRUE(ExclusiveFileLock(writer, std::chrono::seconds(60)));
+  release.join();
 }
 
 }  // namespace
