@@ -190,6 +190,15 @@ OpenResult OpenToWrite(const std::string& path, Naming naming, Writing writing, 
   return file ? OpenResult::kOpened : OpenResult::kFailed;
 }
 
+OpenResult OpenToWrite(const std::string& path, Naming naming, Writing writing, const File& input,
+                       OutputFile& file) {
+  if (IdentityOf(path) == input.Identity()) {
+    Print(kAlways, "ERROR.  %s is the file being read, and is not written over\n", path.c_str());
+    return OpenResult::kRefused;
+  }
+  return OpenToWrite(path, naming, writing, file);
+}
+
 OpenResult WriteFile(const std::string& path, Naming naming, Writing writing,
                      std::string_view text) {
   OutputFile file;

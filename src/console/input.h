@@ -65,6 +65,12 @@ OpenResult OpenToRead(const std::string& path, Origin origin, Contents contents,
 // "undo" and the annotator replay.
 OpenResult OpenToWrite(const std::string& path, Naming naming, Writing writing, OutputFile& file);
 
+// As above, for a command that writes what it makes of the file `input`. No name that leads to that
+// file is written, however it leads there, as the input would be gone once its output took its
+// place: a name made up beside the input may be a link back to it.
+OpenResult OpenToWrite(const std::string& path, Naming naming, Writing writing, const File& input,
+                       OutputFile& file);
+
 // All of the text, through OpenToWrite. kOpened once it is in the file.
 OpenResult WriteFile(const std::string& path, Naming naming, Writing writing,
                      std::string_view text);
