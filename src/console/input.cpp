@@ -181,6 +181,13 @@ OpenResult OpenToRead(const std::string& path, Origin origin, Contents contents,
   return OpenResult::kRefused;
 }
 
+File OpenFoundFile(const std::string& path) {
+  bool not_regular = false;
+  File file = File::OpenRegular(path, "rb", not_regular);
+  if (file && (IsBeingWritten(file.Identity()) || IsStandardOutputFile(file.Identity()))) return {};
+  return file;
+}
+
 OpenResult OpenToWrite(const std::string& path, Naming naming, Writing writing, OutputFile& file) {
   if (IsBeingWritten(IdentityOf(path))) {
     Print(kAlways, "ERROR.  no command may write %s, which the engine is writing\n", path.c_str());

@@ -60,6 +60,11 @@ enum class Contents { kCommands, kHelp, kPositions, kGames };
 // to the end of it.
 OpenResult OpenToRead(const std::string& path, Origin origin, Contents contents, File& file);
 
+// For a file that the engine looks for by a name of its own and reads in its own way, as it finds
+// the tables of the endings: the same rules, without a word. What is not a regular file, or is one
+// that the engine is writing, is not there, and the next name is tried.
+File OpenFoundFile(const std::string& path);
+
 // The one way in which a command, or a tool, opens a file to write. No line writes the log or the
 // game file that the engine is writing, however the name leads there: the history is what "reset",
 // "undo" and the annotator replay.
