@@ -232,14 +232,12 @@ void ShowTotals(const BuildOrder& order, const Totals& totals, int centiseconds)
   Print(kAlways, "time used:  %s elapsed.\n", DisplayTime(centiseconds).c_str());
 }
 
-bool WriteBookFile(const BuildOrder& order, File& pgn, Totals& totals) {
-  OutputFile output;
-  const OpenResult made = OpenToWrite(order.book_path, Naming::kMadeUp, Writing::kWhole, output);
-  if (made == OpenResult::kFailed) {
+bool WriteBookFile(const BuildOrder& order, File& pgn, OutputFile& output, Totals& totals) {
+  if (!output) {
     Print(kAlways, "ERROR!  unable to open %s for write.\n", order.book_path.c_str());
+    return false;
   }
-  if (made != OpenResult::kOpened) return false;
-  SortedRuns runs(order.run_length);
+  SortedRuns runs(order.run_length, pgn.Identity());
   GameParser(pgn, order.max_ply, runs, totals).ParseGames();
   if (std::ferror(pgn.get()) != 0) return Refuse("ERROR!  unable to read the PGN file.\n");
   runs.StartMerge();
@@ -259,12 +257,16 @@ bool BuildBook(const BuildOrder& order) {
   const OpenResult opened = OpenToRead(order.pgn_path, Origin::kUser, Contents::kGames, pgn);
   if (opened == OpenResult::kMissing) Write("file %s does not exist.\n", order.pgn_path.c_str());
   if (opened != OpenResult::kOpened) return false;
+  OutputFile output;
+  const OpenResult made =
+      OpenToWrite(order.book_path, Naming::kMadeUp, Writing::kWhole, pgn, output);
+  if (made == OpenResult::kRefused) return false;  // and said so
   Write("parsing pgn move file (100k moves/dot)\n");
   const ClockStamp start = ReadClock();
   bool not_regular = false;
   const File replaced = File::OpenRegular(order.book_path, "r", not_regular);
   Totals totals;
-  if (!WriteBookFile(order, pgn, totals)) {
+  if (!WriteBookFile(order, pgn, output, totals)) {
     Print(kAlways, "ERROR!  %s was not built.\n", order.book_path.c_str());
     return false;
   }

@@ -12,8 +12,6 @@ namespace {
 
 constexpr int kMaxRuns = 103;
 
-std::string RunName(int run) { return Format("sort.%d", run + 1); }
-
 constexpr auto BookUpCompare = [](const BookSortRecord& a, const BookSortRecord& b) {
   return a.key() < b.key();
 };
@@ -24,15 +22,16 @@ constexpr auto kComesLater = [](const auto& a, const auto& b) {
 
 }  // namespace
 
-SortedRuns::SortedRuns(size_t run_length)
+SortedRuns::SortedRuns(size_t run_length, const FileIdentity& games)
     : run_length_(run_length),
+      games_(games),
       memory_(WinMalloc(run_length * sizeof(BookSortRecord), 0)),
       buffer_(reinterpret_cast<BookSortRecord*>(memory_.get())) {
   if (!memory_) Fail("Unable to malloc() sort buffer, aborting\n");
 }
 
 SortedRuns::~SortedRuns() {
-  for (int run = 0; run < count(); ++run) std::remove(RunName(run).c_str());
+  for (const std::string& name : names_) std::remove(name.c_str());
 }
 
 void SortedRuns::Add(const BookSortRecord& record) {
@@ -47,8 +46,9 @@ void SortedRuns::BookSort() {
     return;
   }
   // The claim keeps out another build in the same directory.
+  const std::string name = NextRunName();
   OutputFile output;
-  const OpenResult made = OpenToWrite(RunName(count()), Naming::kMadeUp, Writing::kClaimed, output);
+  const OpenResult made = OpenToWrite(name, Naming::kMadeUp, Writing::kClaimed, output);
   if (made == OpenResult::kFailed) Fail("ERROR.  unable to open sort output file\n");
   if (made != OpenResult::kOpened) {
     failed_ = true;  // and said so
@@ -59,7 +59,16 @@ void SortedRuns::BookSort() {
   std::fwrite(buffer_, sizeof(BookSortRecord), buffered_, file.get());
   if (!file.Flush()) Fail(kDiskFullMessage);
   files_.push_back(std::move(file));
+  names_.push_back(name);
   buffered_ = 0;
+}
+
+std::string SortedRuns::NextRunName() {
+  std::string name;
+  do {
+    name = Format("sort.%d", ++last_number_);
+  } while (IdentityOf(name) == games_);
+  return name;
 }
 
 void SortedRuns::StartMerge() {
@@ -86,7 +95,7 @@ void SortedRuns::Advance(int run) {
     heads_.push_back(head);
     std::push_heap(heads_.begin(), heads_.end(), kComesLater);
   } else if (std::ferror(files_[run].get()) != 0) {
-    Fail(Format("ERROR!  unable to read %s.\n", RunName(run).c_str()));
+    Fail(Format("ERROR!  unable to read %s.\n", names_[run].c_str()));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/file.h"
@@ -25,10 +26,11 @@ struct BookSortRecord {
 };
 static_assert(sizeof(BookSortRecord) == 10);
 
-// A failure is reported where it happens and lasts. The files are removed with this object.
+// A failure is reported where it happens and lasts. The files are removed with this object. A name
+// that leads to the games being read is passed over, as they would be lost with the sort file.
 class SortedRuns {
  public:
-  explicit SortedRuns(size_t run_length);
+  SortedRuns(size_t run_length, const FileIdentity& games);
   ~SortedRuns();
   SortedRuns(const SortedRuns&) = delete;
   SortedRuns& operator=(const SortedRuns&) = delete;
@@ -51,15 +53,19 @@ class SortedRuns {
   };
 
   void BookSort();
+  std::string NextRunName();
   void Advance(int run);
   void Fail(const std::string& message);
 
   size_t run_length_;
+  FileIdentity games_;
   LargeMemory memory_;
   BookSortRecord* buffer_;
   size_t buffered_ = 0;
   std::vector<File> files_;
-  std::vector<Head> heads_;  // a heap of the next record of each run
+  std::vector<std::string> names_;  // of the files, by run
+  int last_number_ = 0;             // of the last name taken
+  std::vector<Head> heads_;         // a heap of the next record of each run
   bool failed_ = false;
 };
 

@@ -221,6 +221,13 @@ OpenResult OpenOwnFile(const std::string& path, std::string_view what, Contents 
   return OpenFile(path, Origin::kTraded, contents, file, what);
 }
 
+File OpenFoundFile(const std::string& path) {
+  bool not_regular = false;
+  File file = File::OpenRegular(path, "rb", not_regular);
+  if (file && (IsBeingWritten(file.Identity()) || IsStandardOutputFile(file.Identity()))) return {};
+  return file;
+}
+
 OpenResult OpenToWrite(const std::string& path, Naming naming, Writing writing, OutputFile& file) {
   if (IsBeingWritten(IdentityOf(path))) {
     Print(kAlways, "ERROR.  no command may write %s, which the engine is writing\n", path.c_str());
@@ -228,6 +235,15 @@ OpenResult OpenToWrite(const std::string& path, Naming naming, Writing writing, 
   }
   file = OutputFile(path, naming, writing);
   return file ? OpenResult::kOpened : OpenResult::kFailed;
+}
+
+OpenResult OpenToWrite(const std::string& path, Naming naming, Writing writing, const File& input,
+                       OutputFile& file) {
+  if (IdentityOf(path) == input.Identity()) {
+    Print(kAlways, "ERROR.  %s is the file being read, and is not written over\n", path.c_str());
+    return OpenResult::kRefused;
+  }
+  return OpenToWrite(path, naming, writing, file);
 }
 
 OpenResult WriteFile(const std::string& path, Naming naming, Writing writing,

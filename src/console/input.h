@@ -68,10 +68,21 @@ OpenResult OpenToRead(const std::string& path, Origin origin, Contents contents,
 OpenResult OpenOwnFile(const std::string& path, std::string_view what, Contents contents,
                        File& file);
 
+// For a file that the engine looks for by a name of its own and reads in its own way, as it finds
+// the tables of the endings: the same rules, without a word. What is not a regular file, or is one
+// that the engine is writing, is not there, and the next name is tried.
+File OpenFoundFile(const std::string& path);
+
 // The one way in which a command, or a tool, opens a file to write. No line writes the log or the
 // game file that the engine is writing, however the name leads there: the history is what "reset",
 // "undo" and the annotator replay.
 OpenResult OpenToWrite(const std::string& path, Naming naming, Writing writing, OutputFile& file);
+
+// As above, for a command that writes what it makes of the file `input`. No name that leads to that
+// file is written, however it leads there, as the input would be gone once its output took its
+// place: a name made up beside the input may be a link back to it.
+OpenResult OpenToWrite(const std::string& path, Naming naming, Writing writing, const File& input,
+                       OutputFile& file);
 
 // All of the text, through OpenToWrite. kOpened once it is in the file, and kNotWritten when the
 // file opened but took the text no further: a full disk, say.

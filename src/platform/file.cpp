@@ -306,6 +306,19 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
   return FileIdentity{status.st_dev, status.st_ino};
 }
 
+std::optional<std::vector<std::string>> NamesIn(const std::string& directory) {
+  std::error_code error;
+  std::filesystem::directory_iterator entry(directory.empty() ? "." : directory, error);
+  if (error) return std::nullopt;
+  std::vector<std::string> names;
+  while (!error && entry != std::filesystem::directory_iterator()) {
+    names.push_back(entry->path().filename().string());
+    entry.increment(error);
+  }
+  if (error) return std::nullopt;
+  return names;
+}
+
 FileIdentity StandardInputIdentity() {
   struct stat status {};
   if (fstat(STDIN_FILENO, &status) != 0) return {};

@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plovix {
 
@@ -151,6 +152,10 @@ bool IsStandardOutputFile(const FileIdentity& identity);
 
 // What the name leads to, or nothing when it leads nowhere.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
+
+// The names in a directory, an empty one being the working directory. Nothing when it cannot be
+// listed: it is not there, not a directory, or not to be read.
+std::optional<std::vector<std::string>> NamesIn(const std::string& directory);
 
 // Turns each control character but the tab into a blank: text from files is shown on terminals,
 // and must not drive them. That takes in the C1 controls, as UTF-8 and as bytes of their own; other

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "console/format.h"
+#include "console/input.h"
 #include "console/print.h"
 #include "tablebases/cache.h"
 #include "tablebases/index.h"
@@ -108,18 +113,56 @@ std::unique_ptr<Decoder> OpenCompressedFile(const TbDescriptor& table, TbSide si
   return decoder;
 }
 
+// What a directory holds of the names that tables may have, and for which rows. It is listed once,
+// and nothing else in it is opened: a path of thousands of entries that lead nowhere would
+// otherwise cost a failing open for every name of every table in each of them.
+struct Listing {
+  std::string_view path;
+  std::unordered_set<std::string> names;
+  std::set<int> rows;
+};
+
+// Every name that a file of a table may have, and its row.
+const std::unordered_map<std::string, int>& RowsByName() {
+  static const std::unordered_map<std::string, int> rows = [] {
+    std::unordered_map<std::string, int> by_name;
+    for (int row = 1; row < kTbRows; ++row) {
+      const TbDescriptor& table = tb_catalogue[row];
+      for (const TbSide side : kTbSides) {
+        for (int extent = 0; extent < table.Extents(side); ++extent) {
+          for (std::string& name : FileNames(table, side, extent)) by_name.emplace(name, row);
+        }
+      }
+    }
+    return by_name;
+  }();
+  return rows;
+}
+
+Listing ListTables(std::string_view directory, const std::vector<std::string>& names) {
+  Listing listing{directory, {}, {}};
+  for (const std::string& name : names) {
+    const auto found = RowsByName().find(name);
+    if (found == RowsByName().end()) continue;
+    listing.names.insert(name);
+    listing.rows.insert(found->second);
+  }
+  return listing;
+}
+
 // Extents are registered in order, so one that is not yet there is the next.
-bool FCheckExtentExistance(std::string_view directory, int row, TbSide side, int extent) {
+bool FCheckExtentExistance(const Listing& directory, int row, TbSide side, int extent) {
   const TbDescriptor& table = tb_catalogue[row];
   std::unique_ptr<TableFiles>& files = table_files[row][side];
   if (files && extent < std::ssize(files->extents)) return true;
 
   const std::vector<std::string> names = FileNames(table, side, extent);
   for (const std::string& name : names) {
-    const std::string path = JoinPath(directory, name);
-    // Tables are found by name, and a pipe or a device of that name would stop the search for them.
-    bool not_regular = false;
-    const File file = File::OpenRegular(path, "rb", not_regular);
+    if (!directory.names.contains(name)) continue;
+    const std::string path = JoinPath(directory.path, name);
+    // Tables are found by name, and what has that name may be anything: a pipe or a device would
+    // stop the search for them, and the log would be read as it grows.
+    const File file = OpenFoundFile(path);
     if (!file) continue;
     const bool raw = name == names.front();
     if (raw) CheckRawFile(table, side, file, path);
@@ -134,16 +177,16 @@ bool FCheckExtentExistance(std::string_view directory, int row, TbSide side, int
 }
 
 // True if at least the first extent is registered.
-bool FCheckExistance(std::string_view directory, int row, TbSide side) {
+bool FCheckExistance(const Listing& directory, int row, TbSide side) {
   const int extents = tb_catalogue[row].Extents(side);
   int extent = 0;
   while (extent < extents && FCheckExtentExistance(directory, row, side, extent)) ++extent;
   return extent > 0;
 }
 
-int RegisterDirectory(std::string_view directory) {
+int RegisterListed(const Listing& directory) {
   int men = 0;
-  for (int row = 1; row < kTbRows; ++row) {
+  for (const int row : directory.rows) {
     const TbDescriptor& table = tb_catalogue[row];
     for (const TbSide side : kTbSides) {
       if (table.StoredSide(side) == side && FCheckExistance(directory, row, side)) {
@@ -152,6 +195,17 @@ int RegisterDirectory(std::string_view directory) {
     }
   }
   return men;
+}
+
+// A directory that is named again, under whatever name, has nothing more to give.
+using DirectoriesSeen = std::set<std::pair<uint64_t, uint64_t>>;
+
+int RegisterDirectory(std::string_view directory, DirectoriesSeen& seen) {
+  const std::string path(directory);
+  const std::optional<FileIdentity> identity = IdentityOf(path.empty() ? "." : path);
+  if (!identity || !seen.emplace(identity->device, identity->inode).second) return 0;
+  const std::optional<std::vector<std::string>> names = NamesIn(path);
+  return names ? RegisterListed(ListTables(directory, *names)) : 0;
 }
 
 }  // namespace
@@ -163,9 +217,10 @@ int IInitializeTb(std::string_view directories) {
   InitializeIndexTables();
 
   int men = 0;
+  DirectoriesSeen seen;
   for (size_t start = 0; start <= directories.size();) {
     const size_t end = std::min(directories.find_first_of(",;", start), directories.size());
-    men = std::max(men, RegisterDirectory(directories.substr(start, end - start)));
+    men = std::max(men, RegisterDirectory(directories.substr(start, end - start), seen));
     start = end + 1;
   }
   if (compressed_files_found) tb_memory_used += kDecodeAreaBytes;

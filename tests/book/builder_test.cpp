@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include <gmock/gmock.h>
 
 #include "book/book_file.h"
@@ -82,6 +84,22 @@ TEST_F(BookBuilder, TheNumberOfRunsMakesNoDifference) {
                 HasSubstr("merging sorted files (" + std::to_string(2000 / run_length + 1) + ")"));
     EXPECT_TRUE(directory_.Get("book.bin") == single) << run_length;
   }
+}
+
+// The sort files are the builder's own, and games that happen to lie under one of their names, or
+// behind one, are passed over and kept.
+TEST_F(BookBuilder, SortsIntoNoFileThatLeadsToTheGames) {
+  const std::string pgn = RandomPgnGames(20, 10);
+  Build(pgn);
+  const std::string single = directory_.Get("book.bin");
+  directory_.Put("sort.1", pgn);
+  std::filesystem::create_symlink("sort.1", "sort.3");
+  EXPECT_THAT(OutputOf([] { BuildBook({.pgn_path = "sort.1", .max_ply = 60, .run_length = 60}); }),
+              HasSubstr("merging sorted files (4) (100k/dot)"));
+  EXPECT_TRUE(directory_.Get("book.bin") == single);
+  EXPECT_EQ(directory_.Get("sort.1"), pgn);
+  EXPECT_EQ(std::filesystem::read_symlink("sort.3"), "sort.1");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 4);
 }
 
 TEST_F(BookBuilder, AFailureLeavesTheOldBookAndNothingElse) {

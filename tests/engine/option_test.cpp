@@ -395,6 +395,41 @@ TEST(FilesFromOutside, AreWrittenAsNewFilesWhereTheEngineNamesThem) {
   });
 }
 
+// A command that writes what it makes of a file writes over no name that leads to that file, as the
+// file would then be gone. The builder's sort files pass such names over; a book or an annotation
+// is refused in a line.
+TEST(FilesFromOutside, NeverTakeThePlaceOfTheFileThatACommandReads) {
+  const auto refused = [](const std::string& name) {
+    return "ERROR.  " + name + " is the file being read, and is not written over\n";
+  };
+  ExpectPlantsLeaveTheUserAlone({
+      {{{"sort.1", Kind::kText, kGame}, {"sort.2", Kind::kLink, "sort.1"}},
+       "book create sort.1 10\nsd 7",
+       {"book contains 4 unique positions.", "search depth set to 7."},
+       {},
+       {"book.bin"}},
+      {{{"book.bin", Kind::kText, kGame},
+        {"my.bin", Kind::kText, kGame},
+        {"games.pgn", Kind::kText, kGame},
+        {"books.bin", Kind::kHardLink, "games.pgn"},
+        {"bookc.bin", Kind::kLink, "games.pgn"}},
+       "book create book.bin 10\nmy.bin create my.bin 10\nbooks create games.pgn 10\n"
+       "bookc create games.pgn 10\nsd 7",
+       {refused("book.bin"), refused("my.bin"), refused("books.bin"), refused("bookc.bin"),
+        "search depth set to 7."},
+       {"parsing", "not built"}},
+      {{{"real.pgn.can", Kind::kText, kGame},
+        {"real.pgn", Kind::kLink, "real.pgn.can"},
+        {"real.pgn.html", Kind::kHardLink, "real.pgn.can"},
+        {"real.pgn.tex", Kind::kLink, "real.pgn.html"}},
+       "annotate real.pgn w 1 1 0.1\nannotateh real.pgn w 1 1 0.1\n"
+       "annotatet real.pgn w 1 1 0.1\nsd 7",
+       {refused("real.pgn.can"), refused("real.pgn.html"), refused("real.pgn.tex"),
+        "search depth set to 7."},
+       {"White(1): e4"}},
+  });
+}
+
 // Nor does what lies there wait for the user's lines, read without end, or count without end, and
 // what it leaves for later stays under its rules. A file of /proc calls itself regular and gives
 // its size as 0, however much it holds.

@@ -149,6 +149,26 @@ TEST(Tablebases, ABadFileEndsTheProgram) {
   }
 }
 
+// Tables are found by their names, and whatever has such a name may lie there: what leads to the
+// log or the game that the engine is writing is no table, and is passed over as missing. A long
+// path of directories that are not there, or are named again, is passed over as quickly.
+TEST(Tablebases, AreLookedForOnlyWhereTheyCanBe) {
+  const ScratchDirectory directory;
+  PutTables(directory, TableFormat::kRaw);
+  for (const auto& [table, target] :
+       {std::pair{"TB/kqk.nbw", "../log.001"}, std::pair{"TB/kqk.nbb", "../game.001"}}) {
+    std::filesystem::remove(directory.PathOf(table));
+    std::filesystem::create_symlink(target, directory.PathOf(table));
+  }
+  std::string path = "tbpath ";
+  for (int entry = 0; entry < 10000; ++entry) path += "x,TB,";
+  Engine engine(directory);
+  engine.Send(path + "\negtb\nsetboard 8/8/3R4/8/4k3/8/8/K7 w\nsd 2\ngo");
+  ExpectOutput(engine.Finish(), {"", {"\n3 piece tablebase files found\n", "mate in 16 moves."}});
+  // Every name of every table tried in every directory took a minute.
+  EXPECT_LT(engine.cost().wall, 10);
+}
+
 // With tables that contradict each other, no move may seem to keep the win.
 TEST(Tablebases, TheEngineStillMovesWhenTheTablesCondemnEveryMove) {
   const ScratchDirectory directory;

@@ -173,7 +173,7 @@ CommandResult Annotate(const CommandLine& line) {
   // The name is made from that of the games, beside which an archive may have left a link.
   const std::string name = words[1] + form.suffix;
   OutputFile output;
-  const OpenResult made = OpenToWrite(name, Naming::kMadeUp, Writing::kAsItGoes, output);
+  const OpenResult made = OpenToWrite(name, Naming::kMadeUp, Writing::kAsItGoes, input, output);
   if (made == OpenResult::kFailed) Print(kAlways, "unable to open %s for output\n", name.c_str());
   if (made != OpenResult::kOpened) return CommandResult::kDone;
   output.file().Write(form.header(name));
