@@ -510,11 +510,13 @@ TEST(FilesFromOutside, NeitherWaitNorReadNorComputeWithoutEnd) {
       {{{"mine.rc", Kind::kText, "!touch planted\n"}, {"plovix.cpf", Kind::kHardLink, "mine.rc"}},
        typed,
        then_typed({kRefusal + std::string("shell commands: !touch planted\n")})},
-      // A count that does not look at the input stays short; a search does look.
-      {{{"plovix.cpf", Kind::kText, "perft 12\nperft 5\nperft 4\nperft\n"}},
+      // A count that does not look at the input stays short, and the timing of millions of
+      // rounds is not run at all; a search does look.
+      {{{"plovix.cpf", Kind::kText, "perft 12\nperft 5\nperft 4\nperft\nperf\n"}},
        typed,
        then_typed({refused("perft 12"), refused("perft 5"), "total moves=197281",
-                   "usage:  perftest <depth>"})},
+                   "usage:  perftest <depth>", refused("perf")}),
+       {"moves per second"}},
   });
 }
 
@@ -789,10 +791,6 @@ std::string Lines(const std::string& line, int count) {
   std::string lines;
   for (int copy = 0; copy < count; ++copy) lines += line + "\n";
   return lines;
-}
-
-TEST(TimeBoundOfFilesFromOutside, EndsManyGeneratorTests) {
-  ExpectTenSecondsAtMost(Lines("perf", 2000), {.arguments = {"xboard"}});
 }
 
 TEST(TimeBoundOfFilesFromOutside, EndsManyCounts) {

@@ -62,7 +62,8 @@ bool Shallow(const CommandLine& line) {
 // Keywords are tried in this order, so the order decides what an abbreviation means. The last
 // column says what a line from a traded file may run; a row without it is refused there. So are the
 // commands that wait for typed lines, as they would take the user's, and those that start a new
-// game, as each game opens a new pair of log and game files.
+// game, as each game opens a new pair of log and game files, and "perf", which times millions of
+// rounds without looking at the input: a file of them would hold the start for minutes.
 // clang-format off
 constexpr Command kCommands[] = {
     {".",           Match::kPrefix,        WhileBusy::kRun,     ShowIdleStatus,       Harmless},
@@ -143,7 +144,7 @@ constexpr Command kCommands[] = {
     {"perspath",    Match::kPrefix,        WhileBusy::kRun,     SetPath},
     {"bookpath",    Match::kPrefix,        WhileBusy::kRun,     SetPath},
     {"tbpath",      Match::kPrefix,        WhileBusy::kRun,     SetPath,              Harmless},
-    {"perf",        Match::kPrefix,        WhileBusy::kRefuse,  RunGeneratorTest,     Harmless},
+    {"perf",        Match::kPrefix,        WhileBusy::kRefuse,  RunGeneratorTest},
     {"perft",       Match::kPrefix,        WhileBusy::kRefuse,  RunPerft,             Shallow},
     {"personality", Match::kPrefix,        WhileBusy::kRun,     PersonalityCommand,   UnlessSave},
     {"pgn",         Match::kPrefix,        WhileBusy::kRun,     SetTag,               Harmless},
