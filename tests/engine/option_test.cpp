@@ -731,6 +731,10 @@ TEST(FilesFromOutside, PrintAtMostSixteenMegabytesInAll) {
   const std::string repeated = board.substr(9) + "\n";
   std::string positions;
   while (positions.size() < (size_t{4} << 20)) positions += repeated;
+  // A line for each record, some 27M bytes from one command.
+  const std::string cooked = "8/8/8/8/8/8/8/K1k5 w - - bm Ka2; ce 32000; pv Kb1;\n";
+  std::string records;
+  while (records.size() < (size_t{40} << 20)) records += cooked;
   struct Case {
     const char* typed;
     std::vector<Plant> plants;
@@ -742,6 +746,7 @@ TEST(FilesFromOutside, PrintAtMostSixteenMegabytesInAll) {
        {{"plovix.cpf", Kind::kText, "evtest p.epd\n"}, {"p.epd", Kind::kText, positions}},
        true},
       {"", {{"plovix.cpf", Kind::kText, "test suite\n"}, {"suite", Kind::kText, suite}}, true},
+      {"", {{"plovix.cpf", Kind::kText, "epdpflc p.epd\n"}, {"p.epd", Kind::kText, records}}, true},
       {"test suite\n", {{"suite", Kind::kText, suite}}, false},
   };
   for (const Case& test : cases) {

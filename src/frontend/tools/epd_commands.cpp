@@ -10,6 +10,7 @@
 #include "console/format.h"
 #include "console/input.h"
 #include "console/print.h"
+#include "console/traded_work.h"
 #include "epdkit/files.h"
 #include "epdkit/game.h"
 #include "epdkit/moves.h"
@@ -210,7 +211,10 @@ bool EGProcessPFGA(const Words& words) {
 
 bool EGProcessPFLC(const Words& words) {
   int64_t number = 0;
+  // A line for each record: from a traded line, no more of them than what files from outside may
+  // print, and the rest of the file is left unread.
   const auto report = [&](const EpdRecord& record) {
+    if (TradedWorkIsOver()) return false;
     ++number;
     if (const std::optional<std::string> cook = CookOf(record)) {
       Write("PFLC: record %" PRId64 ":   cook: %s%s\n", number, cook->c_str(),
@@ -219,8 +223,10 @@ bool EGProcessPFLC(const Words& words) {
     return true;
   };
   return Succeeded(
-      OnRecordsOf(words[1], [&](File& input) { return ForEachRecord(std::move(input), report); }),
-      words[1], "");
+             OnRecordsOf(words[1],
+                         [&](File& input) { return ForEachRecord(std::move(input), report); }),
+             words[1], "") ||
+         TradedWorkIsOver();
 }
 
 double Ratio(int64_t a, int64_t b) { return static_cast<double>(a) / static_cast<double>(b); }
