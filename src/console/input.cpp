@@ -159,24 +159,22 @@ OpenResult PushCommandFile(const std::string& path, Origin opened_as, Origin ori
   opened.file = std::move(file);
   opened.identity = identity;
   opened.origin = origin;
-  if (origin == Origin::kTraded) opened.traded_work.emplace(path);
+  if (origin == Origin::kTraded) opened.traded_work.emplace(path, Runs::kWhileItsLinesRun);
   return OpenResult::kOpened;
 }
+
+bool HoldsTradedWork(const InputStream& input) { return input.traded_work.has_value(); }
 
 // What is left of the work that traded files started, once it is over: they are on top, as
 // nothing that they run opens one of the user's.
 void DropSpentTradedFiles() {
-  if (command_files.empty() || !command_files.back().traded_work || !TradedWorkIsOver()) return;
-  std::erase_if(command_files,
-                [](const InputStream& open) { return open.traded_work.has_value(); });
+  if (command_files.empty() || !HoldsTradedWork(command_files.back())) return;
+  // Its next line would be at work.
+  RunLineOfTradedFile(true);
+  if (TradedWorkIsOver()) std::erase_if(command_files, HoldsTradedWork);
 }
 
-}  // namespace
-
-InputStatus Read(Wait wait, InputLine& line) {
-  line.text.clear();
-  DropSpentTradedFiles();
-  InputStream& input = CurrentStream();
+InputStatus TakeFrom(InputStream& input, Wait wait, InputLine& line) {
   line.origin = input.origin;
   for (;;) {
     if (input.HasLine()) {
@@ -190,6 +188,18 @@ InputStatus Read(Wait wait, InputLine& line) {
       return InputStatus::kNotYet;
     }
   }
+}
+
+}  // namespace
+
+InputStatus Read(Wait wait, InputLine& line) {
+  line.text.clear();
+  DropSpentTradedFiles();
+  InputStream& input = CurrentStream();
+  const InputStatus status = TakeFrom(input, wait, line);
+  // What runs until the next line is taken is this line's. An ended file is no longer there.
+  RunLineOfTradedFile(status == InputStatus::kLine && HoldsTradedWork(input));
+  return status;
 }
 
 InputStatus Read(Wait wait, std::string& text) {

@@ -13,12 +13,18 @@ namespace plovix {
 inline constexpr int kMostTradedSeconds = 10;
 inline constexpr uint64_t kMostTradedMegabytes = 16;
 
+// When a holder of the work is at work: a suite or a personality all the while that it is held, as
+// it is read through inside the line that opened it; a command file only while its lines are read
+// and run, as it may wait on the stack while the user's own suite goes on.
+enum class Runs : bool { kWhileHeld, kWhileItsLinesRun };
+
 // Held by each traded file while it is open, and by every personality while it runs, so that the
-// work begins with the outermost and takes in all that it opens.
+// work begins with the outermost and takes in all that it opens. Only the time and the output of
+// its stretches at work are counted.
 class TradedWork {
  public:
   // Joins the work under way, or begins it in the name of this file.
-  explicit TradedWork(const std::string& file);
+  explicit TradedWork(const std::string& file, Runs runs = Runs::kWhileHeld);
   ~TradedWork();
   TradedWork(TradedWork&& other) noexcept;
   TradedWork& operator=(TradedWork&& other) noexcept;
@@ -26,11 +32,18 @@ class TradedWork {
   TradedWork& operator=(const TradedWork&) = delete;
 
  private:
+  void Release();
+
   bool held_ = true;
+  bool runs_while_held_;
 };
 
-// Whether the work under way has reached a bound, and what is left of it must be dropped. Says so
-// once, naming the file that began it. False while no such work is under way.
+// From now until the next line is taken, whether what runs is a line of a command file that holds
+// the work.
+void RunLineOfTradedFile(bool traded);
+
+// Whether the work under way, at work now, has reached a bound, and what is left of it must be
+// dropped. Says so once, naming the file that began it. False while no such work is at work.
 bool TradedWorkIsOver();
 
 // Around a search. One that a typed line can stop is the user's to wait for, and its time is not

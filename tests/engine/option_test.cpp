@@ -735,6 +735,10 @@ TEST(FilesFromOutside, PrintAtMostSixteenMegabytesInAll) {
   const std::string cooked = "8/8/8/8/8/8/8/K1k5 w - - bm Ka2; ce 32000; pv Kb1;\n";
   std::string records;
   while (records.size() < (size_t{40} << 20)) records += cooked;
+  // The user's suite opens a command file, itself or through a personality, which waits on the
+  // stack until the suite has ended.
+  const std::string opens = "title t\ninput more\n" + suite.substr(8);
+  const std::string loads = "title t\npersonality load p.cpf\n" + suite.substr(8);
   struct Case {
     const char* typed;
     std::vector<Plant> plants;
@@ -748,6 +752,12 @@ TEST(FilesFromOutside, PrintAtMostSixteenMegabytesInAll) {
       {"", {{"plovix.cpf", Kind::kText, "test suite\n"}, {"suite", Kind::kText, suite}}, true},
       {"", {{"plovix.cpf", Kind::kText, "epdpflc p.epd\n"}, {"p.epd", Kind::kText, records}}, true},
       {"test suite\n", {{"suite", Kind::kText, suite}}, false},
+      {"test suite\n", {{"suite", Kind::kText, opens}, {"more", Kind::kText, "sd 6\n"}}, false},
+      {"test suite\n",
+       {{"suite", Kind::kText, loads},
+        {"p.cpf", Kind::kText, "input more\n"},
+        {"more", Kind::kText, "sd 6\n"}},
+       false},
   };
   for (const Case& test : cases) {
     const ScratchDirectory directory;
@@ -756,7 +766,7 @@ TEST(FilesFromOutside, PrintAtMostSixteenMegabytesInAll) {
     engine.Send(std::string(test.typed) + "sd 7");
     const std::string output = engine.Finish();
     const size_t printed = output.size() + directory.Get("log.001").size();
-    const std::string first = test.plants[0].content.substr(0, 12);
+    const std::string first = test.plants[0].content.substr(0, 24);
     EXPECT_THAT(output, HasSubstr("set to 7.")) << first;
     EXPECT_LT(engine.cost().wall, 60) << first;
     if (test.bounded) {
@@ -782,12 +792,14 @@ void ExpectTenSecondsAtMost(const std::string& personality, const Launch& launch
   engine.Send("ping 1");
   const std::string output = engine.WaitFor("pong 1");
   engine.Finish();
-  const bool under_interface = !launch.arguments.empty();
   ExpectOutput(output,
                {"",
                 {"ERROR.  ./plovix.cpf and what it started took more than 10 seconds: the rest is "
                  "dropped\n",
-                 under_interface ? "feature done=1\n" : "", "pong 1"}});
+                 "pong 1"}});
+  if (!launch.arguments.empty()) {
+    EXPECT_THAT(output, HasSubstr("feature done=1\n"));
+  }
   EXPECT_GT(engine.cost().wall, 10);
   EXPECT_LT(engine.cost().wall, 40);
 }
@@ -805,9 +817,14 @@ TEST(TimeBoundOfFilesFromOutside, EndsManyCounts) {
       {.arguments = {"xboard"}});
 }
 
-// With lines piped to the console, nothing would stop the search of the suite.
+// With lines piped to the console, nothing would stop the search of the suite; under an interface
+// nobody types, and the interface waits for its pong.
 TEST(TimeBoundOfFilesFromOutside, EndsASearchThatNoTypedLineCanStop) {
   ExpectTenSecondsAtMost("test suite\n");
+}
+
+TEST(TimeBoundOfFilesFromOutside, EndsASearchUnderAnInterface) {
+  ExpectTenSecondsAtMost("test suite\n", {.arguments = {"xboard"}});
 }
 
 TEST(TimeCommands, SetTheControl) {
