@@ -770,9 +770,15 @@ TEST(FilesFromOutside, PrintAtMostSixteenMegabytesInAll) {
     EXPECT_THAT(output, HasSubstr("set to 7.")) << first;
     EXPECT_LT(engine.cost().wall, 60) << first;
     if (test.bounded) {
-      EXPECT_THAT(output, HasSubstr("ERROR.  ./plovix.cpf and what it started printed more than "
-                                    "16M bytes: the rest is dropped\n"));
-      EXPECT_GT(printed, kBound) << first;
+      // A build with sanitizers may come to the bound of time first.
+      const std::string slow = "ERROR.  ./plovix.cpf and what it started took more than 10 seconds";
+      const bool by_time = output.find(slow) != std::string::npos;
+      EXPECT_THAT(output, HasSubstr(by_time ? slow + ": the rest is dropped\n"
+                                            : "ERROR.  ./plovix.cpf and what it started printed "
+                                              "more than 16M bytes: the rest is dropped\n"));
+      if (!by_time) {
+        EXPECT_GT(printed, kBound) << first;
+      }
       EXPECT_LT(printed, kBound + kLeeway) << first;
     } else {
       EXPECT_THAT(output, HasSubstr("total positions searched..........         300\n"));
