@@ -21,6 +21,7 @@
 #include "position/validate.h"
 #include "search/iterate.h"
 #include "search/ponder.h"
+#include "search/time.h"
 
 namespace plovix {
 namespace {
@@ -115,6 +116,7 @@ int Think() {
 // again; after one that ends the game or the engine's part in it, no move is played.
 void TakeTurn(std::optional<int> known_value) {
   shared_data.engine_side = wtm;
+  const TurnClock turn_clock(shared_data.opponent_end_time);
   int value = known_value ? *known_value : Think();
   while (LineIsWaiting()) {
     const ClockStamp turn_start = shared_data.engine_start_time;
@@ -132,7 +134,7 @@ void TakeTurn(std::optional<int> known_value) {
 void RunGameLoop() {
   for (;;) {
     shared_data.opponent_start_time = ReadClock();
-    opponent_clock_given = false;
+    opponent_clock_given = engine_clock_given = false;
     const Turn turn = AwaitOpponent();
     if (turn.engine_moves) TakeTurn(turn.known_value);
   }

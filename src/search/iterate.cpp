@@ -16,6 +16,7 @@
 #include "search/root.h"
 #include "search/root_list.h"
 #include "search/thread.h"
+#include "search/time.h"
 #include "search/variation.h"
 #include "tablebases/probe.h"
 
@@ -148,9 +149,7 @@ int64_t NodesBetweenChecks() {
   if (nodes == 0) return shared_data.nodes_between_checks;
   const int64_t per_second = shared_data.nps / ThreadCount();
   if (analyze_mode) return std::min(per_second, kUsualNodes);
-  const int limit = shared_data.time_limit;
-  const int checks_per_second = limit <= 50 ? 100 : limit <= 100 ? 20 : limit <= 300 ? 10 : 1;
-  return std::max(per_second, kUsualNodes) / checks_per_second;
+  return std::max(per_second, kUsualNodes) / ChecksPerSecond();
 }
 
 void SetPollInterval() {
@@ -279,8 +278,8 @@ void MakeSureOfResult(Side side, bool has_value) {
 }
 
 void SearchRootList(Side side, SearchType type) {
-  TimeSet(type);
   StartClocks();
+  TimeSet(type);
   PrepareFirstIteration();
   WakeThreads();
   const bool has_value = Deepen(side);

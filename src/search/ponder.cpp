@@ -15,6 +15,7 @@
 #include "search/hash.h"
 #include "search/iterate.h"
 #include "search/kibitz.h"
+#include "search/time.h"
 
 namespace plovix {
 namespace {
@@ -119,6 +120,7 @@ void AcceptPredictedMove() {
   shared_data.root_is_predicted = shared_data.pondering = false;
   shared_data.thinking = true;
   shared_data.opponent_end_time = shared_data.engine_start_time = ReadClock();
+  CountFixedTimeFrom(shared_data.opponent_end_time);
 }
 
 }  // namespace plovix

@@ -1,6 +1,7 @@
 #include "search/time.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "console/format.h"
@@ -17,6 +18,18 @@ constexpr int kSecond = 100;
 
 // Wide enough for any product of two settings.
 using Time = int64_t;
+
+// A fixed time per move ends this much early, so that the last look at the clock, the making of
+// the move and its writing are done before the time is up, on a busy machine too: half a tenth of
+// a second, and a hundredth of the time.
+constexpr Time kFixedTimeMargin = 5;
+constexpr Time kFixedTimeShare = 100;
+
+// The clock is looked at often enough under a fixed time that the margin covers eight looks.
+constexpr int kLooksInMargin = 8;
+
+// When the line that gave the engine its turn was read, while the turn lasts.
+std::optional<ClockStamp> turn_start;
 
 struct Allowance {
   Time target = 0;
@@ -115,6 +128,21 @@ bool StopInOvertime(Time used, bool on_first_move, bool between_moves) {
   return used >= 7 * target || !clock_allows;
 }
 
+// What "st" allows, or the interface's clock where that is shorter.
+Time FixedTime() {
+  const Time fixed = shared_data.search_time_limit;
+  if (!engine_clock_given) return fixed;
+  return std::clamp<Time>(shared_data.tc_time_remaining, 0, fixed);
+}
+
+Time FixedTimeMargin() { return kFixedTimeMargin + FixedTime() / kFixedTimeShare; }
+
+// The fixed time less its margin, counted from `start` and given as time since the search began.
+Time FixedTimeLimit(ClockStamp start) {
+  const Time since_start = CentisecondsBetween(shared_data.search_start_time, start);
+  return std::max<Time>(1, FixedTime() - FixedTimeMargin() + since_start);
+}
+
 void AddToClock(int& clock, Time time) { clock = Saturate(clock + time); }
 
 void PassTimeControl() {
@@ -128,6 +156,23 @@ void PassTimeControl() {
 }
 
 }  // namespace
+
+TurnClock::TurnClock(ClockStamp line_read) { turn_start = line_read; }
+
+TurnClock::~TurnClock() { turn_start.reset(); }
+
+void CountFixedTimeFrom(ClockStamp move_read) {
+  if (shared_data.search_time_limit == 0) return;
+  shared_data.time_limit = shared_data.absolute_time_limit = Saturate(FixedTimeLimit(move_read));
+}
+
+int ChecksPerSecond() {
+  if (shared_data.search_time_limit != 0) {
+    return std::max(1, Saturate(kLooksInMargin * kSecond / FixedTimeMargin()));
+  }
+  const int limit = shared_data.time_limit;
+  return limit <= 50 ? 100 : limit <= 100 ? 20 : limit <= 300 ? 10 : 1;
+}
 
 void TimeSet(SearchType type) {
   SharedData& s = shared_data;
@@ -146,7 +191,9 @@ void TimeSet(SearchType type) {
   if (play_mode != PlayMode::kTournament && !s.opponent_is_computer) {
     target = HurryWhenBehind(target);
   }
-  if (s.search_time_limit != 0) target = absolute = s.search_time_limit;
+  if (s.search_time_limit != 0) {
+    target = absolute = FixedTimeLimit(turn_start.value_or(s.search_start_time));
+  }
   if (type == SearchType::kPuzzle || s.book_search) {
     target /= 10;
     absolute = 3 * target;

@@ -172,16 +172,17 @@ TEST(NewGame, EndsTheDepthLimitUnderAnInterfaceAlone) {
 }
 
 // The protocol sends a time control or a time per move, and the later of the two stands for the
-// game; at the console "st" stays until it is changed. Sudden death in a minute gives 2.06 seconds.
+// game; at the console "st" stays until it is changed. Sudden death in a minute gives 2.06 seconds,
+// and 4 seconds a move a little less than 3.91, as the move has to be out before they are up.
 TEST(TimePerMove, GivesWayToALaterTimeControlUnderAnInterfaceAlone) {
   const std::string xboard = "xboard\ndisplay general\n";
   const std::string search = "sd 1\ngo";
   ExpectTranscripts({
       {xboard + "st 4\nnew\nlevel 0 1 0\n" + search, {"time limit 2.06 "}, {"time limit 4.00 "}},
       {xboard + "st 4\nlevel 0 1 0\n" + search, {"time limit 2.06 "}, {"time limit 4.00 "}},
-      {xboard + "level 0 1 0\nst 4\n" + search, {"time limit 4.00 (+0.00) (4.00)"}},
+      {xboard + "level 0 1 0\nst 4\n" + search, {"time limit 3.9", " (+0.00) (3.9"}},
       {xboard + "st 4\nnew\n" + search, {"time limit 30.00 "}, {"time limit 4.00 "}},
-      {"st 4\nnew\nlevel 0 1 0\n" + search, {"time limit 4.00 (+0.00) (4.00)"}},
+      {"st 4\nnew\nlevel 0 1 0\n" + search, {"time limit 3.9", " (+0.00) (3.9"}},
   });
 }
 

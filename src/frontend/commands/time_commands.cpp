@@ -189,6 +189,7 @@ CommandResult SetLevel(const CommandLine& line) {
 CommandResult SetTime(const CommandLine& line) {
   if (xboard_mode || ics_mode) {
     shared_data.tc_time_remaining = ToInt(line[1]);
+    engine_clock_given = true;
     LogUnlessHurried(ClockOf::kEngine);
     return kDone;
   }
