@@ -176,6 +176,7 @@ void DropSpentTradedFiles() {
 
 InputStatus TakeFrom(InputStream& input, Wait wait, InputLine& line) {
   line.origin = input.origin;
+  line.from_standard_input = &input == &standard_input;
   for (;;) {
     if (input.HasLine()) {
       if (TakeLine(input, line.text)) return InputStatus::kLine;

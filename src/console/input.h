@@ -22,6 +22,7 @@ enum class Origin : bool { kUser, kTraded };
 struct InputLine {
   std::string text;
   Origin origin = Origin::kUser;
+  bool from_standard_input = false;  // and not from a command file
 };
 
 enum class InputStatus {

@@ -88,7 +88,7 @@ Turn AwaitOpponent() {
 
     const InputLine line = LineIsWaiting() ? TakeWaitingLine() : ReadLine();
     shared_data.opponent_end_time = ReadClock();
-    SettleFeaturesBefore(line.text);
+    SettleFeaturesBefore(line);
     const auto before = Circumstances();
     const CommandResult result = Option(line.text, line.origin);
     if (Circumstances() != before) ForgetExpectedLine();

@@ -82,7 +82,7 @@ Next HandleCommand(const InputLine& line, const std::string& word) {
 }
 
 Next HandleLine(const InputLine& line) {
-  SettleFeaturesBefore(line.text);
+  SettleFeaturesBefore(line);
   const Words words = ReadParse(line.text);
   if (words.empty()) {
     Print(kGeneral, "ok.\n");

@@ -600,6 +600,58 @@ TEST(TradedFiles, LeaveTheUsersWaitsCountsAndGamesAlone) {
   EXPECT_TRUE(directory.Has("log.002"));
 }
 
+// A personality is for the play, and the machine's memory is the user's to give: past the bound a
+// traded line sizes no table, and the table stays as the user's own lines left it.
+TEST(TradedFiles, SizeNoTableBeyondTheirBound) {
+  const std::string refusal =
+      "ERROR.  suites and personalities may not size a table above 64M bytes: ";
+  const struct {
+    const char* personality;  // plovix.cpf, which also opens x.txt
+    const char* rc;
+    const char* typed;
+    std::vector<std::string> expected;
+    int refusals;
+  } kCases[] = {
+      {"hash 16M", "", "", {"hash table memory =   12M bytes.\n"}, 0},
+      {"hashp 4M", "", "", {"pawn hash table memory = 2560K bytes.\n"}, 0},
+      {"cache 8M", "", "", {"EGTB cache memory =    8M bytes.\n"}, 0},
+      {"hash 64M\nhashp 64M\ncache 64M\nadaptive 1M 1M 64M 1M 64M",
+       "",
+       "",
+       {"hash table memory =   48M", "pawn hash table memory =   40M", "cache memory =   64M",
+        "maximum psize =    64M"},
+       0},
+      {"hash 4000M\nhashp 3000M\ncache 65M\nadaptive 1M 1M 1000M 1M 1M\nhash 65M",
+       "",
+       "hash\nhashp\ninfo",
+       {refusal + "hash 4000M\n", refusal + "hashp 3000M\n", refusal + "cache 65M\n",
+        refusal + "adaptive 1M 1M 1000M 1M 1M\n", refusal + "hash 65M\n",
+        "hash table memory =    3M bytes.\n", "pawn hash table memory = 1280K bytes.\n",
+        "EGTB cache memory =         1M"},
+       5},
+      // The file that it opens is as much from outside.
+      {"input x.txt", "", "", {refusal + "cache 100M\n"}, 1},
+      {"hash 1024M", "hash 128M", "hash", {refusal, "hash table memory =   96M bytes.\n"}, 1},
+      // The user's own lines size the tables as they will.
+      {"",
+       "hashp 100M",
+       "hash 128M\ncache 100M\nadaptive 1M 1M 1000M 1M 1M",
+       {"pawn hash table memory =   80M", "hash table memory =   96M", "cache memory =  100M",
+        "maximum hsize =  1000M"},
+       0},
+  };
+  for (const auto& [personality, rc, typed, expected, refusals] : kCases) {
+    SCOPED_TRACE(std::string(personality) + " | " + rc + " | " + typed);
+    const ScratchDirectory directory;
+    directory.Put("x.txt", "cache 100M\n");
+    if (*personality != '\0') directory.Put("plovix.cpf", std::string(personality) + "\n");
+    if (*rc != '\0') directory.Put("plovix.rc", std::string(rc) + "\n");
+    const std::string output = RunEngine(directory, typed);
+    ExpectOutput(output, {"", expected});
+    EXPECT_EQ(CountOf(output, refusal), refusals) << output;
+  }
+}
+
 // A line of a file is kept in bounded memory, however long it is: an endless file is read on.
 TEST(FilesFromOutside, AreReadInBoundedMemory) {
   constexpr uint64_t kEnoughRead = uint64_t{256} << 20;

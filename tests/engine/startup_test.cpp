@@ -131,6 +131,39 @@ TEST(StartUp, EndsTheFeaturesOnceAfterAllOfThem) {
   }
 }
 
+// Files of commands run before the interface has said a word, and what they hold says nothing of
+// whether it will ask for the features.
+TEST(StartUp, EndsTheFeaturesOnceAfterTheCommandFilesOfTheStart) {
+  const std::vector<std::string> features = {"feature done=0",
+                                             "feature ping=1 setboard=1 san=1 time=1 draw=1",
+                                             "feature sigint=0 sigterm=0 reuse=1 analyze=1",
+                                             "feature myname=\"Plovix-22.0 QV\" name=1",
+                                             "feature playother=1 colors=0",
+                                             "feature variants=\"normal,nocastle\"",
+                                             "feature done=1",
+                                             "pong 1"};
+  const std::vector<std::string> first_protocol = {"feature done=0", "feature done=1", "pong 1"};
+  const struct {
+    const char* file;  // holds "input y.txt"
+    std::vector<std::string> arguments;
+  } kStarts[] = {
+      {"", {"xboard", "input y.txt"}},
+      {"plovix.cpf", {"xboard"}},
+      {"plovix.rc", {"xboard"}},
+      {"z.txt", {"xboard", "input z.txt"}},  // two deep
+  };
+  for (const auto& [file, arguments] : kStarts) {
+    SCOPED_TRACE(arguments.back() + " " + file);
+    const ScratchDirectory directory;
+    directory.Put("y.txt", "mt 1\nsd 5\n# from a file\n");
+    if (*file != '\0') directory.Put(file, "input y.txt\n");
+    const Launch launch = {.arguments = arguments};
+    EXPECT_EQ(NegotiationOf(RunEngine(directory, "xboard\nprotover 2\nping 1", launch)), features);
+    // An interface of the first protocol asks for nothing, and is not kept waiting.
+    EXPECT_EQ(NegotiationOf(RunEngine(directory, "xboard\nnew\nping 1", launch)), first_protocol);
+  }
+}
+
 TEST(StartUp, EndsTheFeaturesWhilePondering) {
   // With Black to move the engine ponders before the interface has said anything.
   const ScratchDirectory directory;

@@ -1,6 +1,7 @@
 #include "frontend/commands/command.h"
 
 #include <algorithm>
+#include <cinttypes>
 
 #include "console/print.h"
 
@@ -49,6 +50,14 @@ bool WriteOut(const std::string& name, std::string_view text) {
   if (written == OpenResult::kFailed) Write("unable to open %s for write.\n", name.c_str());
   if (written == OpenResult::kNotWritten) Write("writing %s failed.\n", name.c_str());
   return written == OpenResult::kOpened;
+}
+
+bool MaySize(const CommandLine& line, int64_t bytes) {
+  if (line.origin() == Origin::kUser || bytes <= kLargestTradedTableMegabytes << 20) return true;
+  Print(kAlways,
+        "ERROR.  suites and personalities may not size a table above %" PRId64 "M bytes: %s\n",
+        kLargestTradedTableMegabytes, line.text().c_str());
+  return false;
 }
 
 std::optional<bool> ToSwitch(const std::string& word) {

@@ -1,6 +1,7 @@
 // What the handler of a command is given, and what it answers.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,14 @@ CommandResult Usage(const char* form);
 
 // Writes the file of that name whole, or without a name to standard output. Reports a failure.
 bool WriteOut(const std::string& name, std::string_view text);
+
+// The largest table of memory that a line of a suite or a personality may ask for: more than play
+// needs, while what the machine gives to its tables is for the user to say.
+inline constexpr int64_t kLargestTradedTableMegabytes = 64;
+
+// Whether the line may have a table of that many bytes. A traded line that asks for more is
+// refused, in one line, and the table stays as it was.
+bool MaySize(const CommandLine& line, int64_t bytes);
 
 // True for "on", false for "off", and nothing for any other word.
 std::optional<bool> ToSwitch(const std::string& word);

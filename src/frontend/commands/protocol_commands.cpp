@@ -108,12 +108,16 @@ void HoldFeatures() {
 // reply ends with that line; until another line comes it may still ask, so the line waits, to go
 // out once and after every feature. A "protover" that asks for none (version 1, or one that we do
 // not speak and that the interface may follow with another) leaves the question open, and so do
-// blank and comment lines. Any other line shows that the request will not come, and the line goes
-// out before it runs.
-void SettleFeaturesBefore(std::string_view text) {
-  if (feature_done_sent || !(feature_done_awaited || xboard_mode)) return;
-  const std::string_view keyword = KeywordOf(text);
-  if (IsBlankOrComment(CommandLine(text, Origin::kUser)) || keyword == "xboard" ||
+// blank and comment lines. Any other line from the interface shows that the request will not come,
+// and the line goes out before it runs. The lines of command files say nothing of what the
+// interface will send: those of the command line, plovix.rc or plovix.cpf may run before it has
+// sent anything.
+void SettleFeaturesBefore(const InputLine& line) {
+  if (feature_done_sent || !line.from_standard_input || !(feature_done_awaited || xboard_mode)) {
+    return;
+  }
+  const std::string_view keyword = KeywordOf(line.text);
+  if (IsBlankOrComment(CommandLine(line.text, Origin::kUser)) || keyword == "xboard" ||
       keyword == "winboard" || keyword == "protover") {
     return;
   }

@@ -1,8 +1,7 @@
 // The commands of the xboard/winboard protocol and of a chess server. They work at the console too.
 #pragma once
 
-#include <string_view>
-
+#include "console/input.h"
 #include "frontend/commands/command.h"
 #include "plovix/chess.h"
 
@@ -43,8 +42,8 @@ void KibitzGreeting();
 // Prints "feature done=0": the interface then waits for all of the features.
 void HoldFeatures();
 
-// Sends the "feature done=1" that is owed, unless the line from the interface may still be followed
-// by its request for the features, whose reply carries it.
-void SettleFeaturesBefore(std::string_view text);
+// Sends the "feature done=1" that is owed, unless the line may still be followed by the interface's
+// request for the features, whose reply carries it: as may any line of a command file.
+void SettleFeaturesBefore(const InputLine& line);
 
 }  // namespace plovix

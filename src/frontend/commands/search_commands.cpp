@@ -55,6 +55,7 @@ CommandResult SetTableSize(const CommandLine& line, const Table& table) {
       Write("ERROR.  Minimum %s size is %dK bytes.\n", table.name, table.smallest_kilobytes);
       return kDone;
     }
+    if (!MaySize(line, size)) return kDone;
     if (!table.resize(std::bit_floor(static_cast<size_t>(size) / table.entry_bytes))) {
       Write("malloc() failed, not enough memory.\n");
     }

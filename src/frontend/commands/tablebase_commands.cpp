@@ -51,7 +51,9 @@ CommandResult UseTablebases(const CommandLine& line) {
 }
 
 CommandResult SetCacheSize(const CommandLine& line) {
-  egtb_cache_size = ToSize(line[1]);
+  const int64_t size = ToSize(line[1]);
+  if (!MaySize(line, size)) return CommandResult::kDone;
+  egtb_cache_size = size;
   AllocateCache(kCacheErrors, "ERROR:  unable to malloc specified cache size, using default");
   Print(kGeneral, "EGTB cache memory = %s bytes.\n",
         PrintKM(egtb_cache_size, Units::kBinary).c_str());

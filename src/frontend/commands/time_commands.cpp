@@ -286,6 +286,10 @@ CommandResult SetUsage(const CommandLine& line) {
 
 CommandResult SetAdaptiveSizes(const CommandLine& line) {
   if (line.size() != 6) return Usage("adaptive NPS min max");
+  // Every later "level" sizes the tables within these, whoever sends it.
+  const int64_t largest =
+      std::max({ToSize(line[2]), ToSize(line[3]), ToSize(line[4]), ToSize(line[5])});
+  if (!MaySize(line, largest)) return kDone;
   double speed = ToDouble(line[1]);
   if (line[1].find_first_of("Kk") != std::string::npos) speed *= 1e3;
   if (line[1].find_first_of("Mm") != std::string::npos) speed *= 1e6;
