@@ -64,27 +64,47 @@ void Spread(int amount, int choices) {
   }
 }
 
+int Choices() {
+  return static_cast<int>(std::ranges::count_if(book_learn_list, &LearnEntry::HadChoice));
+}
+
+// Says why the book could not be locked, and what is left undone for it.
+void ReportLock(const ExclusiveFileLock& lock, const char* undone) {
+  const char* path = book_file->path().c_str();
+  if (lock.refusal().empty()) {
+    Print(kAlways, "book file [%s] is locked by another engine, %s.\n", path, undone);
+  } else {
+    Print(kAlways, "book file [%s] can not be locked (%s), %s.\n", path, lock.refusal().c_str(),
+          undone);
+  }
+}
+
 // The game's moves are those of the book that the engine opened. When its name has gone over to
 // another file, they mean nothing there, and the engine takes up the new book for its next games.
+// Says so when the game had a lesson still to give.
+void TakeUpNewBook(bool lesson_lost) {
+  if (lesson_lost) {
+    Print(kAlways, "book file [%s] has been replaced, learning skipped.\n",
+          book_file->path().c_str());
+  }
+  ClearBookLearnList();
+  ReopenMainBook();
+}
+
 void Learn(int amount) {
-  const int choices =
-      static_cast<int>(std::ranges::count_if(book_learn_list, &LearnEntry::HadChoice));
+  const int choices = Choices();
   if (choices == 0) return;
   {
     const ExclusiveFileLock lock = book_file->LockForWriting();
     if (!lock) {
-      Print(kAlways, "book file [%s] is locked by another engine, learning skipped.\n",
-            book_file->path().c_str());
+      ReportLock(lock, "learning skipped");
       return;
     }
     if (book_file->HasItsName()) Spread(amount, choices);
     // Checked again, for a book that was replaced while this one was written.
     if (book_file->HasItsName()) return;
   }
-  Print(kAlways, "book file [%s] has been replaced, learning skipped.\n",
-        book_file->path().c_str());
-  ClearBookLearnList();
-  ReopenMainBook();
+  TakeUpNewBook(true);
 }
 
 void LearnBook(int kind, int amount) {
@@ -130,12 +150,18 @@ int LearnFunction(int score, int depth, int rating_difference) {
 }
 
 void ClearLearning() {
-  if (book_file && !book_file->HasItsName()) ReopenMainBook();
+  if (book_file && !book_file->HasItsName()) {
+    TakeUpNewBook(Choices() > 0 && (learning & (kBookLearning | kResultLearning)) != 0);
+  }
   if (!book_file) return;
+  if (book_file->read_only()) {
+    Print(kAlways, "book file [%s] can not be written, learning is disabled.\n",
+          book_file->path().c_str());
+    return;
+  }
   const ExclusiveFileLock lock = book_file->LockForWriting();
   if (!lock) {
-    Print(kAlways, "book file [%s] is locked by another engine, learning not cleared.\n",
-          book_file->path().c_str());
+    ReportLock(lock, "learning not cleared");
     return;
   }
   for (int slot = 0; slot < kBookSlots; ++slot) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -194,11 +195,18 @@ bool File::Close() {
 
 ExclusiveFileLock::ExclusiveFileLock(const File& file, std::chrono::milliseconds patience) {
   constexpr auto kPause = std::chrono::milliseconds(2);
+  const auto refused = [this] {
+    refusal_ = std::error_code(errno, std::generic_category()).message();
+  };
   const int descriptor = fcntl(fileno(file.get()), F_DUPFD_CLOEXEC, 0);
-  if (descriptor < 0) return;
+  if (descriptor < 0) {
+    refused();
+    return;
+  }
   const auto deadline = std::chrono::steady_clock::now() + patience;
   while (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
     const bool held = errno == EWOULDBLOCK || errno == EINTR;
+    if (!held) refused();
     if (!held || std::chrono::steady_clock::now() >= deadline) {
       close(descriptor);
       return;

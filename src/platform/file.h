@@ -89,8 +89,13 @@ class ExclusiveFileLock {
 
   explicit operator bool() const { return descriptor_ >= 0; }
 
+  // Why the lock was not had, when nobody else held it: some file systems give no locks at all.
+  // Empty when it was had, or when another held it past the patience.
+  const std::string& refusal() const { return refusal_; }
+
  private:
   int descriptor_ = -1;  // its own, so that the lock outlives a close of the file
+  std::string refusal_;
 };
 
 // Who chose the name of a file that is written. A name that the user typed whole is written where

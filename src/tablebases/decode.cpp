@@ -45,8 +45,7 @@ DecodeError CheckFixedPart(std::span<const uint8_t> start, uint64_t file_size) {
       WordAt(start, kFormatAt) != kFormat) {
     return DecodeError::kFileBroken;
   }
-  // A header that cannot be had whole counts as one too large to hold.
-  return header_length > file_size ? DecodeError::kOutOfMemory : DecodeError::kNone;
+  return header_length > file_size ? DecodeError::kShortRead : DecodeError::kNone;
 }
 
 void ReadBlockIndex(Decoder& decoder, BitReader& reader, int bits, size_t blocks, uint64_t offset) {

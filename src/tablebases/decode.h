@@ -17,7 +17,8 @@ namespace plovix {
 // The only block size that tables are read with.
 inline constexpr size_t kTbBlockBytes = 8192;
 
-enum class DecodeError { kNone, kReadError, kOutOfMemory, kFileBroken };
+// kShortRead: the file ends before the header that it announces does.
+enum class DecodeError { kNone, kReadError, kShortRead, kOutOfMemory, kFileBroken };
 
 // What the header of a file says, which is all it takes to find and expand any block.
 struct Decoder {

@@ -88,8 +88,18 @@ void CheckRawFile(const TbDescriptor& table, TbSide side, const File& file,
 }
 
 const char* ErrorText(DecodeError error) {
-  if (error == DecodeError::kReadError) return "read error";
-  return error == DecodeError::kOutOfMemory ? "out of memory" : "file broken";
+  switch (error) {
+    case DecodeError::kReadError:
+      return "read error";
+    case DecodeError::kShortRead:
+      return "short read, the file ends within its header";
+    case DecodeError::kOutOfMemory:
+      return "out of memory";
+    case DecodeError::kNone:
+    case DecodeError::kFileBroken:
+      break;
+  }
+  return "file broken";
 }
 
 // The figures by which memory is reported: a decoder and its index, and the threads' work areas.

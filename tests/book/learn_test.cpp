@@ -93,7 +93,11 @@ TEST_F(BookLearning, NeverWritesToABookThatIsReadOnlyOrDamagedAnywhere) {
     book_file = BookFile::Open(directory_.Put("book.bin", bytes), access);
     PlayGame({2}, {0, 0});
     LearnFromResult(300);
-    EXPECT_TRUE(OutputOf(ClearLearning).starts_with("ERROR"));
+    const std::string said = OutputOf(ClearLearning);
+    EXPECT_TRUE(access == BookFile::Access::kRead
+                    ? said.ends_with("] can not be written, learning is disabled.\n")
+                    : said.starts_with("ERROR"))
+        << said;
     EXPECT_TRUE(directory_.Get("book.bin") == bytes);
   }
 }

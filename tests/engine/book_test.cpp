@@ -169,6 +169,17 @@ TEST_F(OpeningBook, DamageGivesNoBookMoveAndIsNeverWrittenTo) {
   Expect({{"go", {kFromBook}}});
 }
 
+// A book with another name may be somebody else's, and is only played from.
+TEST_F(OpeningBook, ABookThatCannotBeWrittenIsNotClearedEither) {
+  const std::string fresh = directory_.Get("book.bin");
+  std::filesystem::create_hard_link(directory_.PathOf("book.bin"), directory_.PathOf("twin.bin"));
+  Expect({{"learn clear\ngo\ne5\nh6\na6\nresult 0-1",
+           {"learning is disabled\n",
+            "book file [./book.bin] can not be written, learning is disabled.\n", kFromBook},
+           {"ERROR", "LearnBook"}}});
+  EXPECT_TRUE(directory_.Get("book.bin") == fresh);
+}
+
 TEST_F(OpeningBook, ABuildStartsANewGameWithTheNewBook) {
   directory_.Put("other/games.pgn", PgnGames(1, "b4"));
   Expect({{"setboard 4k3/8/8/8/8/8/4P3/4K3 b\ngo\nother/mybook create other/games.pgn 9\ngo",
@@ -259,28 +270,47 @@ TEST_F(SharedBook, AnEngineWaitsForAnotherThatWritesButNotForEver) {
   engine.Finish();
 }
 
+// Some file systems give no locks at all, and learning must not blame another engine for that.
+TEST_F(SharedBook, AnEngineWithoutFileLocksSaysWhyItDoesNotLearn) {
+  Engine engine(directory_, {.arguments = {"xboard"}, .without_file_locks = true});
+  LeaveTheBook(engine);
+  engine.Send("result 1-0\nlearn clear");
+  const std::string output = engine.WaitFor("learning not cleared.\n");
+  ExpectOutput(output, {"",
+                        {"book file [./book.bin] can not be locked (No locks available), learning "
+                         "skipped.\n",
+                         "book file [./book.bin] can not be locked (No locks available), learning "
+                         "not cleared.\n"},
+                        {"another engine"}});
+  EXPECT_TRUE(directory_.Get("book.bin") == fresh_);
+  engine.Finish();
+}
+
 // What went into the old book would be lost, and its offsets mean nothing in the new one.
 TEST_F(SharedBook, AnEngineWhoseBookWasRebuiltLearnsOnlyIntoTheNewOne) {
-  Engine engine(directory_, {.arguments = {"xboard"}});
-  LeaveTheBook(engine);
   directory_.Put("other.pgn", PgnGames(3, "c4 c5") + PgnGames(2, "Nf3 Nf6"));
-  RunEngine(directory_, "book create other.pgn 60 1");
-  const std::string rebuilt = directory_.Get("book.bin");
-  engine.Send("result 1-0");
-  engine.WaitFor("book file [./book.bin] has been replaced, learning skipped.\n");
-  EXPECT_TRUE(directory_.Get("book.bin") == rebuilt);
-  engine.Send("new");
-  LeaveTheBook(engine, "c4");
-  engine.Send("result 0-1\nping 1");
-  engine.WaitFor("pong 1");
-  const std::string learned = directory_.Get("book.bin");
-  EXPECT_EQ(ReadBook(learned).at(KeyOfLine("c4")).learn_value, -3);
-  EXPECT_EQ(ReadBook(learned).at(KeyOfLine("Nf3")).learn_value, 0);
-  // Clearing it clears what is there now.
-  std::filesystem::rename(directory_.Put("copy.bin", learned), directory_.PathOf("book.bin"));
-  engine.Send("learn clear");
-  engine.Finish();
-  EXPECT_TRUE(directory_.Get("book.bin") == rebuilt);
+  for (const std::string clear : {"", "learn clear\n"}) {
+    directory_.Put("book.bin", fresh_);
+    Engine engine(directory_, {.arguments = {"xboard"}});
+    LeaveTheBook(engine);
+    RunEngine(directory_, "book create other.pgn 60 1");
+    const std::string rebuilt = directory_.Get("book.bin");
+    engine.Send(clear + "result 1-0");
+    engine.WaitFor("book file [./book.bin] has been replaced, learning skipped.\n");
+    EXPECT_TRUE(directory_.Get("book.bin") == rebuilt);
+    engine.Send("new");
+    LeaveTheBook(engine, "c4");
+    engine.Send("result 0-1\nping 1");
+    EXPECT_THAT(engine.WaitFor("pong 1"), Not(HasSubstr("skipped")));
+    const std::string learned = directory_.Get("book.bin");
+    EXPECT_EQ(ReadBook(learned).at(KeyOfLine("c4")).learn_value, -3);
+    EXPECT_EQ(ReadBook(learned).at(KeyOfLine("Nf3")).learn_value, 0);
+    // Clearing it clears what is there now, and this game has taught all it had.
+    std::filesystem::rename(directory_.Put("copy.bin", learned), directory_.PathOf("book.bin"));
+    engine.Send("learn clear");
+    EXPECT_THAT(engine.Finish(), Not(HasSubstr("replaced")));
+    EXPECT_TRUE(directory_.Get("book.bin") == rebuilt);
+  }
 }
 
 TEST(BookCommands, Answer) {

@@ -136,7 +136,8 @@ TEST(Tablebases, ABadFileEndsTheProgram) {
       {"kqk.nbb.emd", good, "./TB/kqk.nbb.emd corrupted 28644 28644 25629"},
       {"krnkbn.0.nbb.emd", good, "./TB/krnkbn.0.nbb.emd corrupted 1073741824 120485680 12814"},
       {"kqk.nbw.emd", good.substr(0, 79), "Unable to read ./TB/kqk.nbw.emd - read error"},
-      {"kqk.nbw.emd", good.substr(0, 90), "Unable to read ./TB/kqk.nbw.emd - out of memory"},
+      {"kqk.nbw.emd", good.substr(0, 90),
+       "Unable to read ./TB/kqk.nbw.emd - short read, the file ends within its header"},
       {"kqk.nbw.emd", "?" + good.substr(1), "Unable to read ./TB/kqk.nbw.emd - file broken"},
       {"kqk.nbw.emd", Compress(table, 12), "./TB/kqk.nbw.emd: Unsupported block size 4096"},
   };

@@ -93,6 +93,68 @@ TEST(Documents, TheReadmeShowsWhatAnInterfaceMeetsFirst) {
   ExpectOutput(RunEngine(directory, transcript.input, {.arguments = {"xboard"}}), transcript);
 }
 
+// Markdown wraps a quote where the line ends.
+std::string Unwrapped(const std::string& text) {
+  std::string flat;
+  for (const char c : text) {
+    const bool blank = c == ' ' || c == '\n';
+    if (!blank || !flat.ends_with(' ')) flat += blank ? ' ' : c;
+  }
+  return flat;
+}
+
+// What the documents quote as the program's words, it says, in the case that they describe.
+TEST(Documents, QuoteWhatTheProgramSays) {
+  const std::string readme = Unwrapped(FileContent(PLOVIX_SOURCE_DIR "/README.md"));
+  const std::string reference = Unwrapped(FileContent(PLOVIX_SOURCE_DIR "/docs/commands.md"));
+  const std::string long_line = "mn 5 " + std::string(70000, 'x') + "\n";
+  constexpr const char* kTooLong = "ERROR.  input line is too long, ignored";
+  const struct {
+    std::vector<const std::string*> documents;
+    std::string quote;
+    std::string file, content;
+    std::string input;
+  } cases[] = {
+      {{&readme, &reference}, kTooLong, "", "", long_line},
+      {{&readme, &reference}, kTooLong, "long.txt", long_line, "input long.txt"},
+      {{&readme, &reference}, kTooLong, "plovix.rc", long_line, ""},
+      {{&reference},
+       "ERROR.  ./plovix.cpf is larger than 1M bytes, and is not read",
+       "plovix.cpf",
+       std::string((1 << 20) + 1, '#'),
+       ""},
+  };
+  for (const auto& [documents, quote, file, content, input] : cases) {
+    for (const std::string* document : documents) {
+      EXPECT_THAT(*document, testing::HasSubstr(Unwrapped(quote)));
+    }
+    const ScratchDirectory directory;
+    if (!file.empty()) directory.Put(file, content);
+    ExpectOutput(RunEngine(directory, input), {input, {quote + "\n"}, {"move number set"}});
+  }
+  // A line of any other file is cut, and what is left of it runs.
+  const ScratchDirectory directory;
+  directory.Put("plovix.cpf", long_line);
+  ExpectOutput(RunEngine(directory, ""), {"", {"move number set to 5\n"}, {kTooLong}});
+}
+
+// The log holds what was read and what was printed, but not what commands write straight to the
+// screen.
+TEST(Documents, TheLogHoldsWhatTheFormatsSay) {
+  const ScratchDirectory directory;
+  directory.Put("in.txt", "mn 5\n");
+  RunEngine(directory, "input in.txt\ndisplay\ntags\nhistory\nevaluation list\nsd 1\ngo");
+  const std::string log = directory.Get("log.001");
+  const std::string before_the_move = log.substr(0, log.find("White(5): go\n"));
+  ExpectOutput(before_the_move, {"",
+                                 {"White(1): input in.txt\nWhite(1): mn 5\nmove number set to 5\n",
+                                  "White(5): display\nWhite(5): tags\nWhite(5): history\n"
+                                  "White(5): evaluation list\n"},
+                                 {"+---+", "[Event", "white       black", "pawn value"}});
+  ExpectOutput(log.substr(before_the_move.size()),
+               {"", {"White(5): go\n", "depth", "time used:", "+---+", "Black(5): "}});
+}
+
 // The pause after a full page takes a line of input, and holds up a running search.
 TEST(Documents, EveryHelpTopicFitsOnOnePage) {
   const std::string help = FileContent(PLOVIX_SOURCE_DIR "/data/plovix.hlp");

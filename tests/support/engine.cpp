@@ -1,15 +1,24 @@
 #include "support/engine.h"
 
 #include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -46,6 +55,34 @@ Channel OpenTerminal() {
   mode.c_oflag &= ~OPOST;
   tcsetattr(slave, TCSANOW, &mode);
   return {master, fcntl(master, F_DUPFD_CLOEXEC, 0), slave, fcntl(slave, F_DUPFD_CLOEXEC, 0)};
+}
+
+// A filter of the system calls that refuses flock and lets everything else through. It is kept
+// across the exec, and needs no privileges once the process has given up gaining any.
+bool RefuseFileLocks() {
+#if defined(__x86_64__)
+  constexpr uint32_t kArchitecture = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+  constexpr uint32_t kArchitecture = AUDIT_ARCH_AARCH64;
+#else
+  constexpr uint32_t kArchitecture = 0;  // whose system calls this filter does not know
+#endif
+  if (kArchitecture == 0) return false;
+  constexpr uint16_t kLoad = BPF_LD | BPF_W | BPF_ABS;
+  constexpr uint16_t kJumpIfEqual = BPF_JMP | BPF_JEQ | BPF_K;
+  constexpr uint16_t kReturn = BPF_RET | BPF_K;
+  std::array<sock_filter, 7> filter = {{
+      {kLoad, 0, 0, offsetof(seccomp_data, arch)},
+      {kJumpIfEqual, 1, 0, kArchitecture},
+      {kReturn, 0, 0, SECCOMP_RET_ALLOW},
+      {kLoad, 0, 0, offsetof(seccomp_data, nr)},
+      {kJumpIfEqual, 0, 1, SYS_flock},
+      {kReturn, 0, 0, SECCOMP_RET_ERRNO | ENOLCK},
+      {kReturn, 0, 0, SECCOMP_RET_ALLOW},
+  }};
+  const sock_fprog program{filter.size(), filter.data()};
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
 double Seconds(const timeval& time) {
@@ -86,6 +123,11 @@ Engine::Engine(const ScratchDirectory& directory, const Launch& launch)
     if (launch.file_size_limit) {
       const rlimit limit{*launch.file_size_limit, *launch.file_size_limit};
       setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (launch.without_file_locks && !RefuseFileLocks()) {
+      constexpr std::string_view kFailure = "the test cannot refuse file locks here\n";
+      [[maybe_unused]] const ssize_t count = write(STDOUT_FILENO, kFailure.data(), kFailure.size());
+      _exit(127);
     }
     if (chdir(directory.path().c_str()) == 0) execve(argv[0], argv.data(), envp.data());
     _exit(127);

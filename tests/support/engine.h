@@ -18,6 +18,8 @@ struct Launch {
   bool terminal = false;
   // Writes beyond this many bytes of any file fail, as on a full disk.
   std::optional<size_t> file_size_limit = {};
+  // Every flock fails with ENOLCK, as on a file system that gives no locks.
+  bool without_file_locks = false;
 };
 
 // What a program that has ended cost, in seconds.
