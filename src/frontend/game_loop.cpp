@@ -101,21 +101,25 @@ Turn AwaitOpponent() {
   }
 }
 
-int Think() {
+// None when the move is not to be played. Under an interface, one that files from outside asked for
+// is not: the interface asked for none, and would have a board of its own no longer.
+std::optional<int> Think() {
   ForgetExpectedLine();
   shared_data.kibitz_text = "n/a";
   shared_data.thinking = true;
-  const UncountedSearch uncounted;
+  const TradedSearch search;
   const int value = Iterate(wtm);
   shared_data.thinking = false;
-  return value;
+  if (!search.traded() || (!xboard_mode && !ics_mode)) return value;
+  Print(kGeneral, "no move: files from outside began this search, not the interface\n");
+  return std::nullopt;
 }
 
 // A command may stop the search. After one that only needed it out of the way the engine thinks
 // again; after one that ends the game or the engine's part in it, no move is played.
 void TakeTurn(std::optional<int> known_value) {
   shared_data.engine_side = wtm;
-  int value = known_value ? *known_value : Think();
+  std::optional<int> value = known_value ? known_value : Think();
   while (LineIsWaiting()) {
     const ClockStamp turn_start = shared_data.engine_start_time;
     ForgetExpectedLine();
@@ -124,7 +128,7 @@ void TakeTurn(std::optional<int> known_value) {
     value = Think();
     shared_data.engine_start_time = turn_start;
   }
-  PlayEngineMove(value);
+  if (value) PlayEngineMove(*value);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ namespace plovix::test {
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
 TEST(Keywords, AreAbbreviatedInTheirOrder) {
   ExpectTranscripts({
@@ -794,6 +795,9 @@ void ExpectTenSecondsAtMost(const std::string& personality, const Launch& launch
   const ScratchDirectory directory;
   directory.Put("plovix.cpf", personality);
   directory.Put("suite", "title t\nst 1000\nsolution e4\nsolution d4\n");
+  directory.Put("long", "st 1000\ngo\n");
+  directory.Put("deep", "sd 60\ngo\n");
+  directory.Put("outer", "input long\n");
   Engine engine(directory, launch);
   engine.Send("ping 1");
   const std::string output = engine.WaitFor("pong 1");
@@ -803,11 +807,17 @@ void ExpectTenSecondsAtMost(const std::string& personality, const Launch& launch
                 {"ERROR.  ./plovix.cpf and what it started took more than 10 seconds: the rest is "
                  "dropped\n",
                  "pong 1"}});
-  if (!launch.arguments.empty()) {
+  if (launch.arguments == std::vector<std::string>{"xboard"}) {
     EXPECT_THAT(output, HasSubstr("feature done=1\n"));
   }
-  EXPECT_GT(engine.cost().wall, 10);
-  EXPECT_LT(engine.cost().wall, 40);
+  // An interface that has asked for no move is sent none.
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    const bool relayed = line.starts_with('*') && !line.starts_with("*whisper");
+    EXPECT_FALSE(line.starts_with("move ") || relayed) << personality << line;
+  }
+  EXPECT_GT(engine.cost().wall, 10) << personality;
+  EXPECT_LT(engine.cost().wall, 40) << personality;
 }
 
 std::string Lines(const std::string& line, int count) {
@@ -829,8 +839,36 @@ TEST(TimeBoundOfFilesFromOutside, EndsASearchThatNoTypedLineCanStop) {
   ExpectTenSecondsAtMost("test suite\n");
 }
 
+// The searches of a suite, and those that a line of an input file begins, which go on once they
+// have read past the end of that file and closed it, one file deep or two.
+const char* const kLongSearches[] = {"test suite\n", "input long\n", "input deep\n",
+                                     "input outer\n"};
+
 TEST(TimeBoundOfFilesFromOutside, EndsASearchUnderAnInterface) {
-  ExpectTenSecondsAtMost("test suite\n", {.arguments = {"xboard"}});
+  for (const char* personality : kLongSearches) {
+    ExpectTenSecondsAtMost(personality, {.arguments = {"xboard"}});
+  }
+}
+
+// A relay of a chess server types nothing either.
+TEST(TimeBoundOfFilesFromOutside, EndsASearchInIcsMode) {
+  for (const char* personality : kLongSearches) {
+    ExpectTenSecondsAtMost(personality, {.arguments = {"ics"}});
+  }
+}
+
+// One that ends by itself plays no move either, and the interface's own game is played as ever.
+TEST(TimeBoundOfFilesFromOutside, PlayNoMoveOfTheirSearchUnderAnInterface) {
+  const ScratchDirectory directory;
+  directory.Put("plovix.cpf", "input short\n");
+  directory.Put("short", "sd 3\ngo\n");
+  Engine engine(directory, {.arguments = {"xboard"}});
+  engine.Send("protover 2\nping 1");
+  const std::string before = engine.WaitFor("pong 1");
+  EXPECT_THAT(before, Not(HasSubstr("\nmove ")));
+  engine.Send("new\nsd 3\ne4\nping 2");
+  EXPECT_THAT(engine.WaitFor("pong 2"), HasSubstr("\nmove "));
+  engine.Finish();
 }
 
 TEST(TimeCommands, SetTheControl) {
