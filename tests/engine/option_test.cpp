@@ -713,8 +713,9 @@ TEST(FilesFromOutside, SayWhenNoMoreFilesCanBeOpened) {
                {"", {".txt cannot be opened: too many files are open\n", "set to 7."}, {"exist"}});
 }
 
-// What files from outside start prints at most about 16M bytes in all, to the screen and the log
-// together, and the rest of it is dropped; a suite that the user names runs whole.
+// What files from outside start prints at most about 16M bytes in all, to the screen, the log and
+// the game file together, and the rest of it is dropped; a suite or a game that the user names runs
+// whole.
 TEST(FilesFromOutside, PrintAtMostSixteenMegabytesInAll) {
   constexpr size_t kBound = size_t{16} << 20;
   constexpr size_t kLeeway = size_t{1} << 20;
@@ -740,10 +741,18 @@ TEST(FilesFromOutside, PrintAtMostSixteenMegabytesInAll) {
   // stack until the suite has ended.
   const std::string opens = "title t\ninput more\n" + suite.substr(8);
   const std::string loads = "title t\npersonality load p.cpf\n" + suite.substr(8);
+  // Knights that go out and back: 6M bytes of moves, echoed as they are read, and 10 bytes of the
+  // game file for each.
+  constexpr int kLongGame = 700000;  // moves of each side
+  std::string game = "[Event \"e\"]\n\n";
+  for (int move = 0; move < kLongGame; move += 2) game += "Nf3 Nf6 Ng1 Ng8\n";
+  const std::string whole_suite = "total positions searched..........         300\n";
+  const std::string whole_game = "White(" + std::to_string(kLongGame + 1) + "): ";
   struct Case {
     const char* typed;
     std::vector<Plant> plants;
     bool bounded;
+    std::string whole = {};  // shows that all of it ran
   };
   const std::vector<Case> cases = {
       {"", {{"plovix.cpf", Kind::kText, displays(500000)}}, true},
@@ -752,13 +761,20 @@ TEST(FilesFromOutside, PrintAtMostSixteenMegabytesInAll) {
        true},
       {"", {{"plovix.cpf", Kind::kText, "test suite\n"}, {"suite", Kind::kText, suite}}, true},
       {"", {{"plovix.cpf", Kind::kText, "epdpflc p.epd\n"}, {"p.epd", Kind::kText, records}}, true},
-      {"test suite\n", {{"suite", Kind::kText, suite}}, false},
-      {"test suite\n", {{"suite", Kind::kText, opens}, {"more", Kind::kText, "sd 6\n"}}, false},
+      {"", {{"plovix.cpf", Kind::kText, "read g.pgn\n"}, {"g.pgn", Kind::kText, game}}, true},
+      {"", {{"plovix.cpf", Kind::kText, "reada g.pgn\n"}, {"g.pgn", Kind::kText, game}}, true},
+      {"test suite\n", {{"suite", Kind::kText, suite}}, false, whole_suite},
+      {"test suite\n",
+       {{"suite", Kind::kText, opens}, {"more", Kind::kText, "sd 6\n"}},
+       false,
+       whole_suite},
       {"test suite\n",
        {{"suite", Kind::kText, loads},
         {"p.cpf", Kind::kText, "input more\n"},
         {"more", Kind::kText, "sd 6\n"}},
-       false},
+       false,
+       whole_suite},
+      {"read g.pgn\n", {{"g.pgn", Kind::kText, game}}, false, whole_game},
   };
   for (const Case& test : cases) {
     const ScratchDirectory directory;
@@ -766,7 +782,8 @@ TEST(FilesFromOutside, PrintAtMostSixteenMegabytesInAll) {
     Engine engine(directory);
     engine.Send(std::string(test.typed) + "sd 7");
     const std::string output = engine.Finish();
-    const size_t printed = output.size() + directory.Get("log.001").size();
+    const size_t printed =
+        output.size() + directory.Get("log.001").size() + directory.Get("game.001").size();
     const std::string first = test.plants[0].content.substr(0, 24);
     EXPECT_THAT(output, HasSubstr("set to 7.")) << first;
     EXPECT_LT(engine.cost().wall, 60) << first;
@@ -782,7 +799,7 @@ TEST(FilesFromOutside, PrintAtMostSixteenMegabytesInAll) {
       }
       EXPECT_LT(printed, kBound + kLeeway) << first;
     } else {
-      EXPECT_THAT(output, HasSubstr("total positions searched..........         300\n"));
+      EXPECT_THAT(output, HasSubstr(test.whole));
       EXPECT_GT(printed, kBound + kLeeway) << first;
     }
   }
