@@ -741,11 +741,16 @@ TEST(FilesFromOutside, PrintAtMostSixteenMegabytesInAll) {
   // stack until the suite has ended.
   const std::string opens = "title t\ninput more\n" + suite.substr(8);
   const std::string loads = "title t\npersonality load p.cpf\n" + suite.substr(8);
-  // Knights that go out and back: 6M bytes of moves, echoed as they are read, and 10 bytes of the
-  // game file for each.
+  // Knights that go out and back, each move echoed as it is read and given 10 bytes of the game
+  // file: some 20M bytes from one "read", and some 14M from a shorter game, which "history" shows
+  // in 12M more.
+  const auto knights = [](int moves) {
+    std::string game = "[Event \"e\"]\n\n";
+    for (int move = 0; move < moves; move += 2) game += "Nf3 Nf6 Ng1 Ng8\n";
+    return game;
+  };
   constexpr int kLongGame = 700000;  // moves of each side
-  std::string game = "[Event \"e\"]\n\n";
-  for (int move = 0; move < kLongGame; move += 2) game += "Nf3 Nf6 Ng1 Ng8\n";
+  const std::string game = knights(kLongGame);
   const std::string whole_suite = "total positions searched..........         300\n";
   const std::string whole_game = "White(" + std::to_string(kLongGame + 1) + "): ";
   struct Case {
@@ -763,6 +768,10 @@ TEST(FilesFromOutside, PrintAtMostSixteenMegabytesInAll) {
       {"", {{"plovix.cpf", Kind::kText, "epdpflc p.epd\n"}, {"p.epd", Kind::kText, records}}, true},
       {"", {{"plovix.cpf", Kind::kText, "read g.pgn\n"}, {"g.pgn", Kind::kText, game}}, true},
       {"", {{"plovix.cpf", Kind::kText, "reada g.pgn\n"}, {"g.pgn", Kind::kText, game}}, true},
+      {"",
+       {{"plovix.cpf", Kind::kText, "read g.pgn\nhistory\n"},
+        {"g.pgn", Kind::kText, knights(500000)}},
+       true},
       {"test suite\n", {{"suite", Kind::kText, suite}}, false, whole_suite},
       {"test suite\n",
        {{"suite", Kind::kText, opens}, {"more", Kind::kText, "sd 6\n"}},

@@ -165,9 +165,12 @@ CommandResult SetTag(const CommandLine& line) {
   return kDone;
 }
 
+// A game that a file from outside read in is shown no further than what such files may print,
+// looked at where a row begins.
 CommandResult ShowHistory(const CommandLine& /*line*/) {
   Write("    white       black\n");
-  for (int ply = 0; ply < PliesPlayed(); ++ply) {
+  const auto shown = [](int ply) { return SideOfPly(ply) == kBlack || !TradedWorkIsOver(); };
+  for (int ply = 0; ply < PliesPlayed() && shown(ply); ++ply) {
     if (SideOfPly(ply) == kWhite) Write("%3d", ListedMoveNumber(ply));
     Write("  %-10s%s", ReadHistory(ply).c_str(), SideOfPly(ply) == kBlack ? "\n" : "");
   }
