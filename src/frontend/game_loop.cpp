@@ -101,8 +101,8 @@ Turn AwaitOpponent() {
   }
 }
 
-// None when the move is not to be played. Under an interface, one that files from outside asked for
-// is not: the interface asked for none, and would have a board of its own no longer.
+// None when the move is not to be played: under an interface, a search that files from outside
+// began plays none, as the interface asked for no move and would no longer have our board.
 std::optional<int> Think() {
   ForgetExpectedLine();
   shared_data.kibitz_text = "n/a";
