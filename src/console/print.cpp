@@ -62,6 +62,8 @@ void Log(const char* format, ...) {
 
 uint64_t PrintedBytes() { return printed_bytes; }
 
+void CountWrittenBytes(uint64_t bytes) { printed_bytes += bytes; }
+
 void Reverse() {
   if (ansi_mode) WriteText(VideoCode(Video::kReverse));
 }

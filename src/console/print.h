@@ -41,8 +41,11 @@ void WriteText(std::string_view text);
 // To the log alone.
 [[gnu::format(printf, 1, 2)]] void Log(const char* format, ...);
 
-// All that has gone to standard output and to the log, in bytes.
+// All that has gone to standard output, to the log and to the game's history file, in bytes.
 uint64_t PrintedBytes();
+
+// Counts what a writer of its own has added, as the history file, which is not written here.
+void CountWrittenBytes(uint64_t bytes);
 
 // Switch a terminal to reverse video and back.
 void Reverse();

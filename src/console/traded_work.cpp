@@ -121,15 +121,17 @@ bool TradedWorkIsOver() {
   return true;
 }
 
-UncountedSearch::UncountedSearch() {
+TradedSearch::TradedSearch() {
+  if (!AtWork()) return;
+  hold_.emplace(work.file);
   // Under an interface nobody types: it waits for the start, or for its pong, and sends nothing
-  // that would stop the search.
-  if (!AtWork() || work.search_begun || !InputIsWatched() || xboard_mode) return;
+  // that would stop the search. Nor does a relay of a chess server.
+  if (work.search_begun || !InputIsWatched() || xboard_mode || ics_mode) return;
   work.search_begun = ReadClock();
   pausing_ = true;
 }
 
-UncountedSearch::~UncountedSearch() {
+TradedSearch::~TradedSearch() {
   if (pausing_) EndSearchPause();
 }
 

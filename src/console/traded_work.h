@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace plovix {
@@ -46,16 +47,21 @@ void RunLineOfTradedFile(bool traded);
 // dropped. Says so once, naming the file that began it. False while no such work is at work.
 bool TradedWorkIsOver();
 
-// Around a search. One that a typed line can stop is the user's to wait for, and its time is not
-// counted; one that nothing can stop is, and is stopped once the work is over.
-class UncountedSearch {
+// Around every search. One that a typed line can stop is the user's to wait for, and its time is
+// not counted; one that nothing can stop is, and is stopped once the work is over. One that a line
+// of the work began is part of the work until it ends, though the file of that line has closed.
+class TradedSearch {
  public:
-  UncountedSearch();
-  ~UncountedSearch();
-  UncountedSearch(const UncountedSearch&) = delete;
-  UncountedSearch& operator=(const UncountedSearch&) = delete;
+  TradedSearch();
+  ~TradedSearch();
+  TradedSearch(const TradedSearch&) = delete;
+  TradedSearch& operator=(const TradedSearch&) = delete;
+
+  // Whether what files from outside start began it.
+  bool traded() const { return hold_.has_value(); }
 
  private:
+  std::optional<TradedWork> hold_;
   bool pausing_ = false;
 };
 

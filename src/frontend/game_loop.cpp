@@ -102,14 +102,18 @@ Turn AwaitOpponent() {
   }
 }
 
-int Think() {
+// None when the move is not to be played: under an interface, a search that files from outside
+// began plays none, as the interface asked for no move and would no longer have our board.
+std::optional<int> Think() {
   ForgetExpectedLine();
   shared_data.kibitz_text = "n/a";
   shared_data.thinking = true;
-  const UncountedSearch uncounted;
+  const TradedSearch search;
   const int value = Iterate(wtm);
   shared_data.thinking = false;
-  return value;
+  if (!search.traded() || (!xboard_mode && !ics_mode)) return value;
+  Print(kGeneral, "no move: files from outside began this search, not the interface\n");
+  return std::nullopt;
 }
 
 // A command may stop the search. After one that only needed it out of the way the engine thinks
@@ -117,7 +121,7 @@ int Think() {
 void TakeTurn(std::optional<int> known_value) {
   shared_data.engine_side = wtm;
   const TurnClock turn_clock(shared_data.opponent_end_time);
-  int value = known_value ? *known_value : Think();
+  std::optional<int> value = known_value ? known_value : Think();
   while (LineIsWaiting()) {
     const ClockStamp turn_start = shared_data.engine_start_time;
     ForgetExpectedLine();
@@ -126,7 +130,7 @@ void TakeTurn(std::optional<int> known_value) {
     value = Think();
     shared_data.engine_start_time = turn_start;
   }
-  PlayEngineMove(value);
+  if (value) PlayEngineMove(*value);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/format.h"
+#include "console/print.h"
 
 namespace plovix {
 namespace {
@@ -20,7 +21,9 @@ void WriteHistory(int ply, int move_number, std::string_view text) {
   slots[ply] = text;
   const long slot = 2L * (move_number - 1) + ply % 2;
   if (!history_file || std::fseek(history_file.get(), slot * kSlotBytes, SEEK_SET) != 0) return;
-  history_file.Write(Format("%9s\n", slots[ply].c_str()));
+  const std::string slot_text = Format("%9s\n", slots[ply].c_str());
+  history_file.Write(slot_text);
+  CountWrittenBytes(slot_text.size());
   history_file.Flush();
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "console/print.h"
+#include "console/traded_work.h"
 #include "console/words.h"
 #include "game/pgn_tags.h"
 #include "position/move_text.h"
@@ -225,7 +226,9 @@ PgnReader::Token PgnReader::NextToken(Suggestions suggestions) {
 
 bool PgnReader::NextLine() {
   rest_ = {};
-  input_ended_ = input_ended_ || !source_(line_);
+  // What files from outside start stops here too once it is over, as a file of long comments
+  // would have a line printed for each.
+  input_ended_ = input_ended_ || TradedWorkIsOver() || !source_(line_);
   if (input_ended_) return false;
   ++line_number_;
   rest_ = line_;

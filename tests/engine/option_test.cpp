@@ -19,6 +19,7 @@ namespace plovix::test {
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
 TEST(Keywords, AreAbbreviatedInTheirOrder) {
   ExpectTranscripts({
@@ -764,8 +765,9 @@ TEST(FilesFromOutside, SayWhenNoMoreFilesCanBeOpened) {
                {"", {".txt cannot be opened: too many files are open\n", "set to 7."}, {"exist"}});
 }
 
-// What files from outside start prints at most about 16M bytes in all, to the screen and the log
-// together, and the rest of it is dropped; a suite that the user names runs whole.
+// What files from outside start prints at most about 16M bytes in all, to the screen, the log and
+// the game file together, and the rest of it is dropped; a suite or a game that the user names runs
+// whole.
 TEST(FilesFromOutside, PrintAtMostSixteenMegabytesInAll) {
   constexpr size_t kBound = size_t{16} << 20;
   constexpr size_t kLeeway = size_t{1} << 20;
@@ -791,10 +793,23 @@ TEST(FilesFromOutside, PrintAtMostSixteenMegabytesInAll) {
   // stack until the suite has ended.
   const std::string opens = "title t\ninput more\n" + suite.substr(8);
   const std::string loads = "title t\npersonality load p.cpf\n" + suite.substr(8);
+  // Knights that go out and back, each move echoed as it is read and given 10 bytes of the game
+  // file: some 20M bytes from one "read", and some 14M from a shorter game, which "history" shows
+  // in 12M more.
+  const auto knights = [](int moves) {
+    std::string game = "[Event \"e\"]\n\n";
+    for (int move = 0; move < moves; move += 2) game += "Nf3 Nf6 Ng1 Ng8\n";
+    return game;
+  };
+  constexpr int kLongGame = 700000;  // moves of each side
+  const std::string game = knights(kLongGame);
+  const std::string whole_suite = "total positions searched..........         300\n";
+  const std::string whole_game = "White(" + std::to_string(kLongGame + 1) + "): ";
   struct Case {
     const char* typed;
     std::vector<Plant> plants;
     bool bounded;
+    std::string whole = {};  // shows that all of it ran
   };
   const std::vector<Case> cases = {
       {"", {{"plovix.cpf", Kind::kText, displays(500000)}}, true},
@@ -803,13 +818,24 @@ TEST(FilesFromOutside, PrintAtMostSixteenMegabytesInAll) {
        true},
       {"", {{"plovix.cpf", Kind::kText, "test suite\n"}, {"suite", Kind::kText, suite}}, true},
       {"", {{"plovix.cpf", Kind::kText, "epdpflc p.epd\n"}, {"p.epd", Kind::kText, records}}, true},
-      {"test suite\n", {{"suite", Kind::kText, suite}}, false},
-      {"test suite\n", {{"suite", Kind::kText, opens}, {"more", Kind::kText, "sd 6\n"}}, false},
+      {"", {{"plovix.cpf", Kind::kText, "read g.pgn\n"}, {"g.pgn", Kind::kText, game}}, true},
+      {"", {{"plovix.cpf", Kind::kText, "reada g.pgn\n"}, {"g.pgn", Kind::kText, game}}, true},
+      {"",
+       {{"plovix.cpf", Kind::kText, "read g.pgn\nhistory\n"},
+        {"g.pgn", Kind::kText, knights(500000)}},
+       true},
+      {"test suite\n", {{"suite", Kind::kText, suite}}, false, whole_suite},
+      {"test suite\n",
+       {{"suite", Kind::kText, opens}, {"more", Kind::kText, "sd 6\n"}},
+       false,
+       whole_suite},
       {"test suite\n",
        {{"suite", Kind::kText, loads},
         {"p.cpf", Kind::kText, "input more\n"},
         {"more", Kind::kText, "sd 6\n"}},
-       false},
+       false,
+       whole_suite},
+      {"read g.pgn\n", {{"g.pgn", Kind::kText, game}}, false, whole_game},
   };
   for (const Case& test : cases) {
     const ScratchDirectory directory;
@@ -817,7 +843,8 @@ TEST(FilesFromOutside, PrintAtMostSixteenMegabytesInAll) {
     Engine engine(directory);
     engine.Send(std::string(test.typed) + "sd 7");
     const std::string output = engine.Finish();
-    const size_t printed = output.size() + directory.Get("log.001").size();
+    const size_t printed =
+        output.size() + directory.Get("log.001").size() + directory.Get("game.001").size();
     const std::string first = test.plants[0].content.substr(0, 24);
     EXPECT_THAT(output, HasSubstr("set to 7.")) << first;
     EXPECT_LT(engine.cost().wall, 60) << first;
@@ -833,7 +860,7 @@ TEST(FilesFromOutside, PrintAtMostSixteenMegabytesInAll) {
       }
       EXPECT_LT(printed, kBound + kLeeway) << first;
     } else {
-      EXPECT_THAT(output, HasSubstr("total positions searched..........         300\n"));
+      EXPECT_THAT(output, HasSubstr(test.whole));
       EXPECT_GT(printed, kBound + kLeeway) << first;
     }
   }
@@ -846,6 +873,9 @@ void ExpectTenSecondsAtMost(const std::string& personality, const Launch& launch
   const ScratchDirectory directory;
   directory.Put("plovix.cpf", personality);
   directory.Put("suite", "title t\nst 1000\nsolution e4\nsolution d4\n");
+  directory.Put("long", "st 1000\ngo\n");
+  directory.Put("deep", "sd 60\ngo\n");
+  directory.Put("outer", "input long\n");
   Engine engine(directory, launch);
   engine.Send("ping 1");
   const std::string output = engine.WaitFor("pong 1");
@@ -855,11 +885,17 @@ void ExpectTenSecondsAtMost(const std::string& personality, const Launch& launch
                 {"ERROR.  ./plovix.cpf and what it started took more than 10 seconds: the rest is "
                  "dropped\n",
                  "pong 1"}});
-  if (!launch.arguments.empty()) {
+  if (launch.arguments == std::vector<std::string>{"xboard"}) {
     EXPECT_THAT(output, HasSubstr("feature done=1\n"));
   }
-  EXPECT_GT(engine.cost().wall, 10);
-  EXPECT_LT(engine.cost().wall, 40);
+  // An interface that has asked for no move is sent none.
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    const bool relayed = line.starts_with('*') && !line.starts_with("*whisper");
+    EXPECT_FALSE(line.starts_with("move ") || relayed) << personality << line;
+  }
+  EXPECT_GT(engine.cost().wall, 10) << personality;
+  EXPECT_LT(engine.cost().wall, 40) << personality;
 }
 
 std::string Lines(const std::string& line, int count) {
@@ -881,8 +917,36 @@ TEST(TimeBoundOfFilesFromOutside, EndsASearchThatNoTypedLineCanStop) {
   ExpectTenSecondsAtMost("test suite\n");
 }
 
+// The searches of a suite, and those that a line of an input file begins, which go on once they
+// have read past the end of that file and closed it, one file deep or two.
+const char* const kLongSearches[] = {"test suite\n", "input long\n", "input deep\n",
+                                     "input outer\n"};
+
 TEST(TimeBoundOfFilesFromOutside, EndsASearchUnderAnInterface) {
-  ExpectTenSecondsAtMost("test suite\n", {.arguments = {"xboard"}});
+  for (const char* personality : kLongSearches) {
+    ExpectTenSecondsAtMost(personality, {.arguments = {"xboard"}});
+  }
+}
+
+// A relay of a chess server types nothing either.
+TEST(TimeBoundOfFilesFromOutside, EndsASearchInIcsMode) {
+  for (const char* personality : kLongSearches) {
+    ExpectTenSecondsAtMost(personality, {.arguments = {"ics"}});
+  }
+}
+
+// One that ends by itself plays no move either, and the interface's own game is played as ever.
+TEST(TimeBoundOfFilesFromOutside, PlayNoMoveOfTheirSearchUnderAnInterface) {
+  const ScratchDirectory directory;
+  directory.Put("plovix.cpf", "input short\n");
+  directory.Put("short", "sd 3\ngo\n");
+  Engine engine(directory, {.arguments = {"xboard"}});
+  engine.Send("protover 2\nping 1");
+  const std::string before = engine.WaitFor("pong 1");
+  EXPECT_THAT(before, Not(HasSubstr("\nmove ")));
+  engine.Send("new\nsd 3\ne4\nping 2");
+  EXPECT_THAT(engine.WaitFor("pong 2"), HasSubstr("\nmove "));
+  engine.Finish();
 }
 
 TEST(TimeCommands, SetTheControl) {

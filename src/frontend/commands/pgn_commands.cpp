@@ -4,6 +4,7 @@
 
 #include "console/input.h"
 #include "console/print.h"
+#include "console/traded_work.h"
 #include "frontend/commands/game_commands.h"
 #include "game/game.h"
 #include "game/history.h"
@@ -49,11 +50,13 @@ std::string PlayWord(const std::string& word) {
 }
 
 // Plays the moves up to the game's end, or up to the first that is not legal: whatever follows a
-// wrong move is played from a position that the game never reached.
+// wrong move is played from a position that the game never reached. From a file from outside, no
+// more of them than what such files start may print and add to the game file; the bound is looked
+// at where a line of them begins, so that its message stands on a line of its own.
 void PlayGame(PgnReader& reader) {
   constexpr int kMovesPerLine = 8;
   bool line_open = false;
-  while (reader.text() != "exit") {
+  while (reader.text() != "exit" && (line_open || !TradedWorkIsOver())) {
     const bool ends_line = wtm == kBlack && shared_data.move_number % kMovesPerLine == 0;
     // A side in check may not pass.
     const bool may_play = !reader.passes() || !InCheck(root_tree.pos, wtm);
@@ -162,9 +165,12 @@ CommandResult SetTag(const CommandLine& line) {
   return kDone;
 }
 
+// A game that a file from outside read in is shown no further than what such files may print,
+// looked at where a row begins.
 CommandResult ShowHistory(const CommandLine& /*line*/) {
   Write("    white       black\n");
-  for (int ply = 0; ply < PliesPlayed(); ++ply) {
+  const auto shown = [](int ply) { return SideOfPly(ply) == kBlack || !TradedWorkIsOver(); };
+  for (int ply = 0; ply < PliesPlayed() && shown(ply); ++ply) {
     if (SideOfPly(ply) == kWhite) Write("%3d", ListedMoveNumber(ply));
     Write("  %-10s%s", ReadHistory(ply).c_str(), SideOfPly(ply) == kBlack ? "\n" : "");
   }

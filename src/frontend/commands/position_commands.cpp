@@ -2,6 +2,7 @@
 
 #include "console/format.h"
 #include "console/print.h"
+#include "console/traded_work.h"
 #include "evaluation/evaluate.h"
 #include "frontend/commands/option.h"
 #include "game/game.h"
@@ -15,9 +16,10 @@ namespace {
 
 using enum CommandResult;
 
-// Reads on to the next line with that first word and that text in it.
+// Reads on to the next line with that first word and that text in it, from a file from outside no
+// longer than what such files start may take.
 bool SeekLine(File& file, std::string_view first_word, std::string_view part, std::string& line) {
-  while (file.ReadLine(line)) {
+  while (!TradedWorkIsOver() && file.ReadLine(line)) {
     if (ReadParse(line)[0] == first_word && Mentions(line, part)) return true;
   }
   return false;

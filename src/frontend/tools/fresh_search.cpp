@@ -11,7 +11,7 @@ int SearchAfresh(SearchType type, RootList root_list) {
   InitializeHashTables();
   last_pv = {};
   const ScopedValue thinking(shared_data.thinking, true);
-  const UncountedSearch uncounted;
+  const TradedSearch search;
   return Iterate(wtm, type, root_list);
 }
 
