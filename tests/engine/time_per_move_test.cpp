@@ -31,19 +31,26 @@ double Median(std::vector<double> times) {
 
 class Interface : public testing::Test {
  protected:
-  Interface() { Await("xboard\nprotover 2", "feature done=1"); }
+  Interface() { Await("xboard\nprotover 2", "feature done=1\n"); }
 
   void Await(const std::string& lines, const std::string& text) {
     engine_.Send(lines);
     engine_.WaitFor(text);
   }
 
-  // Seconds from the line that gives the engine its turn to the end of its move, which is the first
-  // thing that it prints.
+  // Reads whole lines up to the end of the move. What comes before it depends on how far the
+  // search got, and on what it shows.
+  void AwaitMove() {
+    for (std::string line = "-"; !line.empty() && !line.starts_with("move ");) {
+      line = engine_.WaitFor("\n");
+    }
+  }
+
+  // Seconds from the line that gives the engine its turn to the end of its move.
   double TimeToMove(const std::string& line) {
     const auto sent = std::chrono::steady_clock::now();
     engine_.Send(line);
-    engine_.RestOfLine("move ");
+    AwaitMove();
     return Seconds(std::chrono::steady_clock::now() - sent).count();
   }
 
@@ -83,15 +90,15 @@ TEST_F(Interface, MovesBeforeAShorterClockRunsOut) {
 // longer than the time per move leaves it no less.
 TEST_F(Interface, CountsAPonderHitFromTheMove) {
   for (const int pondered_milliseconds : {200, 1500}) {
-    Await("new\nforce\nsetboard " + kPositions[0] +
-              "\nst 1\nhard\npost\ndisplay general\ntime 100\notim 100\ngo",
-          "\nmove ");
+    engine_.Send("new\nforce\nsetboard " + kPositions[0] +
+                 "\nst 1\nhard\npost\ndisplay general\ntime 100\notim 100\ngo");
+    AwaitMove();
     const std::string hint = engine_.RestOfLine("Hint: ");
     std::this_thread::sleep_for(std::chrono::milliseconds(pondered_milliseconds));
     const auto sent = std::chrono::steady_clock::now();
     engine_.Send("time 100\notim 100\n" + hint);
     engine_.WaitFor("predicted move made.\n");
-    engine_.RestOfLine("\nmove ");
+    AwaitMove();
     const double time = Seconds(std::chrono::steady_clock::now() - sent).count();
     EXPECT_LT(time, 1) << pondered_milliseconds;
     EXPECT_GT(time, 0.5) << pondered_milliseconds;
