@@ -192,7 +192,11 @@ void TimeSet(SearchType type) {
     target = HurryWhenBehind(target);
   }
   if (s.search_time_limit != 0) {
-    target = absolute = FixedTimeLimit(turn_start.value_or(s.search_start_time));
+    // Only a move that is waited for needs the margin: the move to ponder on, and the table sizes
+    // that "level" chooses, go by the time itself.
+    const bool waited_for = Searching() && type != SearchType::kPuzzle;
+    target = absolute = waited_for ? FixedTimeLimit(turn_start.value_or(s.search_start_time))
+                                   : s.search_time_limit;
   }
   if (type == SearchType::kPuzzle || s.book_search) {
     target /= 10;
