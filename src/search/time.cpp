@@ -195,8 +195,8 @@ void TimeSet(SearchType type) {
     // Only a move that is waited for needs the margin: the move to ponder on, and the table sizes
     // that "level" chooses, go by the time itself.
     const bool waited_for = Searching() && type != SearchType::kPuzzle;
-    target = absolute = waited_for ? FixedTimeLimit(turn_start.value_or(s.search_start_time))
-                                   : s.search_time_limit;
+    target = absolute =
+        waited_for ? FixedTimeLimit(turn_start.value_or(s.search_start_time)) : s.search_time_limit;
   }
   if (type == SearchType::kPuzzle || s.book_search) {
     target /= 10;
