@@ -111,7 +111,7 @@ std::optional<int> Think() {
   const TradedSearch search;
   const int value = Iterate(wtm);
   shared_data.thinking = false;
-  if (!search.traded() || (!xboard_mode && !ics_mode)) return value;
+  if (!search.traded() || !UnderAnInterface()) return value;
   Print(kGeneral, "no move: files from outside began this search, not the interface\n");
   return std::nullopt;
 }

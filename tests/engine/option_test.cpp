@@ -937,16 +937,23 @@ TEST(TimeBoundOfFilesFromOutside, EndsASearchInIcsMode) {
 
 // One that ends by itself plays no move either, and the interface's own game is played as ever.
 TEST(TimeBoundOfFilesFromOutside, PlayNoMoveOfTheirSearchUnderAnInterface) {
-  const ScratchDirectory directory;
-  directory.Put("plovix.cpf", "input short\n");
-  directory.Put("short", "sd 3\ngo\n");
-  Engine engine(directory, {.arguments = {"xboard"}});
-  engine.Send("protover 2\nping 1");
-  const std::string before = engine.WaitFor("pong 1");
-  EXPECT_THAT(before, Not(HasSubstr("\nmove ")));
-  engine.Send("new\nsd 3\ne4\nping 2");
-  EXPECT_THAT(engine.WaitFor("pong 2"), HasSubstr("\nmove "));
-  engine.Finish();
+  // PLOVIX_XBOARD tells of an interface before it has said a word.
+  for (const Launch& launch :
+       {Launch{.arguments = {"xboard"}}, Launch{.environment = {"PLOVIX_XBOARD=1"}}}) {
+    const ScratchDirectory directory;
+    directory.Put("plovix.cpf", "input short\n");
+    directory.Put("short", "sd 3\ngo\n");
+    Engine engine(directory, launch);
+    engine.Send("xboard\nprotover 2\nping 1");
+    const std::string before = engine.WaitFor("pong 1");
+    EXPECT_THAT(before, Not(HasSubstr("move ")));
+    // The board is where the interface left it.
+    engine.Send("force\ne4\nping 2");
+    EXPECT_THAT(engine.WaitFor("pong 2"), Not(HasSubstr("Illegal move")));
+    engine.Send("new\nsd 3\ne4\nping 3");
+    EXPECT_THAT(engine.WaitFor("pong 3"), HasSubstr("\nmove "));
+    engine.Finish();
+  }
 }
 
 TEST(TimeCommands, SetTheControl) {

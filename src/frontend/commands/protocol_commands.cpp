@@ -103,6 +103,8 @@ void HoldFeatures() {
   feature_done_awaited = true;
 }
 
+bool UnderAnInterface() { return xboard_mode || ics_mode || feature_done_awaited; }
+
 // A "feature done=0", or an interface that has switched xboard mode on, is owed one "feature
 // done=1". An interface opens with "xboard" and then asks for the features with "protover", whose
 // reply ends with that line; until another line comes it may still ask, so the line waits, to go

@@ -42,6 +42,10 @@ void KibitzGreeting();
 // Prints "feature done=0": the interface then waits for all of the features.
 void HoldFeatures();
 
+// Whether an interface or a server speaks to us, or has been told to wait for us: before its first
+// line, too, under PLOVIX_XBOARD.
+bool UnderAnInterface();
+
 // Sends the "feature done=1" that is owed, unless the line may still be followed by the interface's
 // request for the features, whose reply carries it: as may any line of a command file.
 void SettleFeaturesBefore(const InputLine& line);
