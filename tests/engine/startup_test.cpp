@@ -161,6 +161,9 @@ TEST(StartUp, EndsTheFeaturesOnceAfterTheCommandFilesOfTheStart) {
     EXPECT_EQ(NegotiationOf(RunEngine(directory, "xboard\nprotover 2\nping 1", launch)), features);
     // An interface of the first protocol asks for nothing, and is not kept waiting.
     EXPECT_EQ(NegotiationOf(RunEngine(directory, "xboard\nnew\nping 1", launch)), first_protocol);
+    // A file that asks for the features itself has them once, as the interface does.
+    directory.Put("y.txt", "protover 2\n");
+    EXPECT_EQ(NegotiationOf(RunEngine(directory, "xboard\nprotover 2\nping 1", launch)), features);
   }
 }
 

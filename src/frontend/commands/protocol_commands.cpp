@@ -17,6 +17,7 @@
 #include "frontend/interrupt.h"
 #include "frontend/new_game.h"
 #include "frontend/resign.h"
+#include "frontend/startup.h"
 #include "game/game.h"
 #include "game/pgn_tags.h"
 #include "platform/process.h"
@@ -61,6 +62,12 @@ int DrawScoreForRatingLead(int lead) {
   if (lead < 100) return 1;
   if (lead < 300) return -20;
   return lead < 500 ? -30 : -50;
+}
+
+// The features answer the interface. A file that asks for them, the command line or plovix.rc
+// among them, is no interface, and the interface's own request follows.
+bool FromTheInterface(const CommandLine& line) {
+  return line.origin() == Origin::kUser && !starting_up && ReadingStandardInput();
 }
 
 }  // namespace
@@ -128,6 +135,7 @@ void SettleFeaturesBefore(const InputLine& line) {
 }
 
 CommandResult SendFeatures(const CommandLine& line) {
+  if (!FromTheInterface(line)) return kDone;
   const int protocol = ToInt(line[1]);
   if (protocol < 1 || protocol > 3) {
     Print(kAlways, "ERROR, bogus xboard protocol version received.\n");
