@@ -31,6 +31,7 @@ struct Work {
 
 Work work;
 bool line_of_traded_file_runs = false;
+int traded_searches = 0;  // searches that a line of the work began, and that run now
 
 bool AtWork() {
   return work.holders != 0 && (work.running_holders != 0 || line_of_traded_file_runs);
@@ -124,8 +125,9 @@ bool TradedWorkIsOver() {
 TradedSearch::TradedSearch() {
   if (!AtWork()) return;
   hold_.emplace(work.file);
-  // Under an interface nobody types: it waits for the start, or for its pong, and sends nothing
-  // that would stop the search. Nor does a relay of a chess server.
+  ++traded_searches;
+  // Under an interface nobody types: it waits for the start, or for its pong, and knows of no
+  // search that it would have to stop. Nor does a relay of a chess server.
   if (work.search_begun || !InputIsWatched() || xboard_mode || ics_mode) return;
   work.search_begun = ReadClock();
   pausing_ = true;
@@ -133,6 +135,9 @@ TradedSearch::TradedSearch() {
 
 TradedSearch::~TradedSearch() {
   if (pausing_) EndSearchPause();
+  if (traded()) --traded_searches;
 }
+
+bool TradedSearchRuns() { return traded_searches > 0; }
 
 }  // namespace plovix

@@ -50,6 +50,7 @@ bool TradedWorkIsOver();
 // Around every search. One that a typed line can stop is the user's to wait for, and its time is
 // not counted; one that nothing can stop is, and is stopped once the work is over. One that a line
 // of the work began is part of the work until it ends, though the file of that line has closed.
+// An interface knows nothing of such a search, and whatever it sends stops it.
 class TradedSearch {
  public:
   TradedSearch();
@@ -64,5 +65,8 @@ class TradedSearch {
   std::optional<TradedWork> hold_;
   bool pausing_ = false;
 };
+
+// Whether a search that files from outside began runs now.
+bool TradedSearchRuns();
 
 }  // namespace plovix

@@ -117,12 +117,13 @@ std::optional<int> Think() {
 }
 
 // A command may stop the search. After one that only needed it out of the way the engine thinks
-// again; after one that ends the game or the engine's part in it, no move is played.
+// again; after one that ends the game or the engine's part in it, no move is played. A line that
+// stopped a search whose move is not to be played runs as any other, in the game loop.
 void TakeTurn(std::optional<int> known_value) {
   shared_data.engine_side = wtm;
   const TurnClock turn_clock(shared_data.opponent_end_time);
   std::optional<int> value = known_value ? known_value : Think();
-  while (LineIsWaiting()) {
+  while (value && LineIsWaiting()) {
     const ClockStamp turn_start = shared_data.engine_start_time;
     ForgetExpectedLine();
     const InputLine line = TakeWaitingLine();

@@ -70,6 +70,12 @@ Next HandleOpponentMove(const InputLine& line, const std::string& word) {
 Next HandleCommand(const InputLine& line, const std::string& word) {
   const CommandResult result = Option(line.text, line.origin);
   if (result == CommandResult::kDone) return Next::kReadOn;
+  // The interface has not seen the search that files from outside began, and what that search
+  // keeps from running is for the engine that it knows: the line runs once the search has stopped.
+  const bool not_run = result == CommandResult::kRefused || result == CommandResult::kNotACommand;
+  if (not_run && line.from_standard_input && UnderAnInterface() && TradedSearchRuns()) {
+    return StopFor(line);
+  }
   if (result == CommandResult::kRefused && shared_data.thinking) {
     Print(kGeneral, "command not legal now.\n");
     return Next::kReadOn;

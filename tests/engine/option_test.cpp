@@ -956,6 +956,20 @@ TEST(TimeBoundOfFilesFromOutside, PlayNoMoveOfTheirSearchUnderAnInterface) {
   }
 }
 
+// The interface knows nothing of that search: what it asks for, and that search would keep from
+// running, runs once the search has stopped.
+TEST(TimeBoundOfFilesFromOutside, GiveWayToWhatTheInterfaceAsksFor) {
+  const ScratchDirectory directory;
+  directory.Put("plovix.cpf", "input long\n");
+  directory.Put("long", "st 1000\ngo\n");
+  Engine engine(directory, {.arguments = {"xboard"}});
+  engine.Send("protover 2\nst 1\ngo\nping 1");
+  const std::string output = engine.WaitFor("pong 1");
+  EXPECT_THAT(output, HasSubstr("\nmove "));
+  EXPECT_THAT(output, Not(HasSubstr("more than 10 seconds")));
+  engine.Finish();
+}
+
 TEST(TimeCommands, SetTheControl) {
   ExpectTranscripts({
       {"level 40 120 0\nclock",
