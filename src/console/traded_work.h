@@ -50,7 +50,8 @@ bool TradedWorkIsOver();
 // Around every search. One that a typed line can stop is the user's to wait for, and its time is
 // not counted; one that nothing can stop is, and is stopped once the work is over. One that a line
 // of the work began is part of the work until it ends, though the file of that line has closed.
-// An interface knows nothing of such a search, and whatever it sends stops it.
+// An interface knows nothing of such a search, and what it sends that the search would refuse
+// stops it.
 class TradedSearch {
  public:
   TradedSearch();
